@@ -1,0 +1,42 @@
+# The front door: `make play` and `make test`. Everything else is CMake.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+.PHONY: play test build fuzz bench glyphs format clean
+
+play:
+	@scripts/install-deps.sh play
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cd data && ../build/release/zarv $(ARGS)
+
+test:
+	@scripts/install-deps.sh test
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+# A longer fuzz run of every target (FUZZ_SECONDS each).
+FUZZ_SECONDS ?= 300
+fuzz:
+	@scripts/install-deps.sh test
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	tests/fuzz/run-all.sh build/sanitize $(FUZZ_SECONDS)
+
+bench:
+	@scripts/install-deps.sh bench
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	tests/bench/run.sh build/bench
+
+# Regenerates the glyph table from the font package.
+glyphs:
+	@scripts/install-deps.sh glyphs
+	python3 tools/font/make_glyphs.py /usr/share/fonts/X11/misc/ter-u16b_unicode.pcf.gz src/platform/font_glyphs.cpp
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a make target needs and that are missing.
+# Usage: install-deps.sh play|test|bench|glyphs
+set -euo pipefail
+
+play=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
+test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool)
+bench=("${test[@]}" python3 python3-pil)
+glyphs=(python3 xfonts-terminus)
+
+case "${1:-}" in
+play) wanted=("${play[@]}") ;;
+test) wanted=("${test[@]}") ;;
+bench) wanted=("${bench[@]}") ;;
+glyphs) wanted=("${glyphs[@]}") ;;
+*) echo "usage: $0 play|test|bench|glyphs" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    echo "These Debian packages are needed and missing: ${missing[*]}" >&2
+    echo "Install them as root: apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,45 @@
+// The headless host: no window and no delays. Keys come from a key script,
+// one for each poll that finds the queue empty; the clock can be fixed and the
+// screen written to PNG and text.
+#pragma once
+
+#include <string>
+
+#include "hosts/headless/key_script.h"
+#include "platform/host.h"
+
+namespace zarv {
+
+// Exit status when the script is used up and the program keeps waiting.
+inline constexpr int idle_exit_status = 3;
+
+struct HeadlessOptions {
+    KeyScript script;
+    std::optional<ClockReading> clock; // overrides the script's clock
+    std::string screenshot_path;       // at the end
+    std::string cells_path;            // at the end
+    long idle_polls = 10000;
+};
+
+class HeadlessHost : public Host {
+public:
+    explicit HeadlessHost(HeadlessOptions options);
+
+    ClockReading read_clock() override;
+    void on_poll(Machine& machine) override;
+    void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
+
+private:
+    HeadlessOptions options_;
+    std::size_t next_item_ = 0;
+    long waited_ = 0;
+    long idle_ = 0;
+};
+
+// Writes NAME.png and NAME.txt of the current screen; false on failure, with
+// a message on standard error.
+bool write_screen_files(const Machine& machine, const std::string& png_path, const std::string& cells_path);
+
+ClockReading real_clock();
+
+} // namespace zarv

@@ -1,0 +1,186 @@
+// Parsing key scripts.
+#include "hosts/headless/key_script.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+#include "hosts/common/cp437_unicode.h"
+#include "platform/keyboard.h"
+
+namespace zarv {
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    Text key;
+};
+
+const std::array<NamedKey, 19> named_keys = {{
+    {"Esc", Text(1, '\x1b')},
+    {"Enter", Text(1, '\r')},
+    {"Space", Text(1, ' ')},
+    {"Tab", Text(1, '\t')},
+    {"Backspace", Text(1, '\b')},
+    {"Left", extended_key(scan_left)},
+    {"Right", extended_key(scan_right)},
+    {"Up", extended_key(scan_up)},
+    {"Down", extended_key(scan_down)},
+    {"F1", extended_key(59)},
+    {"F2", extended_key(60)},
+    {"F3", extended_key(61)},
+    {"F4", extended_key(62)},
+    {"F5", extended_key(63)},
+    {"F6", extended_key(64)},
+    {"F7", extended_key(65)},
+    {"F8", extended_key(66)},
+    {"F9", extended_key(67)},
+    {"F10", extended_key(68)},
+}};
+
+std::optional<long> parse_number(const std::string& text, long low, long high)
+{
+    long value = 0;
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A single character typed as UTF-8: its code page 437 byte.
+std::optional<uint8_t> single_character(const std::string& token)
+{
+    if (token.size() == 1) {
+        return static_cast<uint8_t>(token[0]);
+    }
+    const auto lead = static_cast<unsigned char>(token[0]);
+    char32_t code = 0;
+    if (token.size() == 2 && (lead & 0xE0) == 0xC0) {
+        code = static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(token[1]) & 0x3F));
+    } else if (token.size() == 3 && (lead & 0xF0) == 0xE0) {
+        code = static_cast<char32_t>(((lead & 0x0F) << 12) | ((static_cast<unsigned char>(token[1]) & 0x3F) << 6) |
+                                     (static_cast<unsigned char>(token[2]) & 0x3F));
+    } else {
+        return std::nullopt;
+    }
+    return cp437_of_unicode(code);
+}
+
+std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& script)
+{
+    ScriptItem item;
+    if (token.rfind("wait:", 0) == 0) {
+        const auto count = parse_number(token.substr(5), 0, 1000000000);
+        if (!count) {
+            return std::nullopt;
+        }
+        item.kind = ScriptItem::Kind::wait;
+        item.count = *count;
+        return item;
+    }
+    if (token.rfind("shot:", 0) == 0 && token.size() > 5) {
+        item.kind = ScriptItem::Kind::shot;
+        item.name = token.substr(5);
+        return item;
+    }
+    if (token.rfind("clock:", 0) == 0) {
+        const auto clock = parse_clock(token.substr(6));
+        if (!clock) {
+            return std::nullopt;
+        }
+        script.clock = *clock;
+        item.kind = ScriptItem::Kind::wait; // a wait of no polls: nothing happens
+        return item;
+    }
+    for (const auto& named : named_keys) {
+        if (token == named.name) {
+            item.key = named.key;
+            return item;
+        }
+    }
+    if (token.size() > 1 && token[0] == '#') {
+        const std::string number = token.substr(1);
+        if (number.rfind("0,", 0) == 0) {
+            const auto scan = parse_number(number.substr(2), 0, 255);
+            if (!scan) {
+                return std::nullopt;
+            }
+            item.key = extended_key(static_cast<uint8_t>(*scan));
+            return item;
+        }
+        const auto code = parse_number(number, 1, 255);
+        if (!code) {
+            return std::nullopt;
+        }
+        item.key = Text(1, static_cast<char>(*code));
+        return item;
+    }
+    if (const auto byte = single_character(token)) {
+        item.key = Text(1, static_cast<char>(*byte));
+        return item;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ClockReading> parse_clock(const std::string& text)
+{
+    int h = 0;
+    int m = 0;
+    int s = 0;
+    int c = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &s, &c, &tail) != 4 || h < 0 || h > 23 || m < 0 ||
+        m > 59 || s < 0 || s > 59 || c < 0 || c > 99 || text.size() != 11) {
+        return std::nullopt;
+    }
+    return ClockReading{h, m, s, c};
+}
+
+bool parse_key_script(const std::string& text, KeyScript& script, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream tokens(line);
+        std::string token;
+        while (tokens >> token) {
+            if (token == "//") {
+                break;
+            }
+            const auto item = parse_token(token, script);
+            if (!item) {
+                error = "not a key script token: " + token;
+                return false;
+            }
+            if (item->kind != ScriptItem::Kind::wait || item->count > 0) {
+                script.items.push_back(*item);
+            }
+        }
+    }
+    return true;
+}
+
+std::string key_token(const Text& key)
+{
+    for (const auto& named : named_keys) {
+        if (key == named.key) {
+            return named.name;
+        }
+    }
+    if (key.size() == 2 && key[0] == '\0') {
+        return "#0," + std::to_string(static_cast<unsigned char>(key[1]));
+    }
+    const auto byte = static_cast<unsigned char>(key[0]);
+    if (key.size() == 1 && byte > 32 && byte < 127 && byte != '#' && byte != '/') {
+        return key;
+    }
+    return "#" + std::to_string(byte);
+}
+
+} // namespace zarv

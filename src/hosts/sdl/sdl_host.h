@@ -1,0 +1,64 @@
+// The desktop host: an SDL2 window showing the machine's screen scaled with
+// the right aspect, with keys from the keyboard.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace zarv {
+
+struct SdlOptions {
+    int scale = 0;                     // 0: the largest whole multiple that fits the desktop
+    bool fullscreen = false;
+    long polls_per_frame = 400;        // the classic pace
+    bool unthrottled = false;          // --speed max
+    std::string record_path;           // --record
+    std::optional<ClockReading> clock; // --clock
+};
+
+// classic, max, or a number of polls per frame.
+bool parse_speed(const std::string& text, SdlOptions& options);
+
+class SdlHost : public Host {
+public:
+    static std::unique_ptr<SdlHost> open(const SdlOptions& options, std::string& error);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    ClockReading read_clock() override;
+    void on_poll(Machine& machine) override;
+    void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
+
+private:
+    explicit SdlHost(const SdlOptions& options);
+    void pump_events(Machine& machine);
+    void handle_key(Machine& machine, const void* event);
+    void present(const Machine& machine);
+    void take_screenshot(const Machine& machine);
+    void record_poll(const Machine& machine);
+
+    SdlOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* graphics_texture_ = nullptr;
+    SDL_Texture* text_texture_ = nullptr;
+    bool vsync_ = false;
+    double frame_seconds_ = 1.0 / 60.0;
+    long polls_this_frame_ = 0;
+    double last_pump_ = 0;
+    double next_frame_ = 0;
+    uint32_t seen_switches_ = 0;
+    std::ofstream record_;
+    long empty_polls_ = 0;
+};
+
+} // namespace zarv

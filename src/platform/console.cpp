@@ -1,0 +1,259 @@
+// Writing texts on either screen: the fit rule, the column-81 state, the
+// control bytes, new lines and scrolling inside the text window.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/errors.h"
+#include "platform/font.h"
+
+namespace zarv {
+
+namespace {
+
+constexpr int cell_height_px = glyph_height_px;
+
+TextCell blank_cell(const Console& console)
+{
+    return TextCell{' ', static_cast<uint8_t>(console.foreground % 16), static_cast<uint8_t>(console.background % 8),
+                    console.foreground >= 16};
+}
+
+std::size_t cell_index(int row, int column)
+{
+    return static_cast<std::size_t>((row - 1) * text_columns + column - 1);
+}
+
+// Blanks text rows [first, last] of the current screen.
+void blank_rows(Console& console, int first, int last)
+{
+    if (console.mode == ScreenMode::graphics) {
+        blank_pixel_rows(console.graphics, (first - 1) * cell_height_px, last * cell_height_px - 1);
+        std::fill(console.graphics_cells.begin() + static_cast<std::ptrdiff_t>(cell_index(first, 1)),
+                  console.graphics_cells.begin() + static_cast<std::ptrdiff_t>(cell_index(last + 1, 1)), ' ');
+    } else {
+        std::fill(console.text.cells.begin() + static_cast<std::ptrdiff_t>(cell_index(first, 1)),
+                  console.text.cells.begin() + static_cast<std::ptrdiff_t>(cell_index(last + 1, 1)),
+                  blank_cell(console));
+    }
+}
+
+// Rows 2 to R - 1 move up one row; the window's bottom row is blanked.
+void scroll_window(Console& console)
+{
+    const int bottom = screen_rows(console) - 1;
+    if (console.mode == ScreenMode::graphics) {
+        move_pixel_rows_up(console.graphics, cell_height_px, bottom * cell_height_px - 1, cell_height_px);
+        std::copy(console.graphics_cells.begin() + static_cast<std::ptrdiff_t>(cell_index(2, 1)),
+                  console.graphics_cells.begin() + static_cast<std::ptrdiff_t>(cell_index(bottom + 1, 1)),
+                  console.graphics_cells.begin());
+    } else {
+        std::copy(console.text.cells.begin() + static_cast<std::ptrdiff_t>(cell_index(2, 1)),
+                  console.text.cells.begin() + static_cast<std::ptrdiff_t>(cell_index(bottom + 1, 1)),
+                  console.text.cells.begin());
+    }
+    blank_rows(console, bottom, bottom);
+}
+
+void new_line(Console& console)
+{
+    console.column = 1;
+    const int bottom = screen_rows(console) - 1;
+    if (console.row == bottom) {
+        scroll_window(console);
+    } else if (console.row < bottom) {
+        ++console.row;
+    }
+    // On the row below the window the cursor stays where it is: nothing scrolls there.
+}
+
+void put_character(Console& console, uint8_t character)
+{
+    if (console.column > text_columns) {
+        new_line(console);
+    }
+    const std::size_t index = cell_index(console.row, console.column);
+    if (console.mode == ScreenMode::graphics) {
+        draw_glyph_cell(console.graphics, (console.column - 1) * glyph_width_px, (console.row - 1) * cell_height_px,
+                        cp437_glyphs[character], static_cast<uint8_t>(console.foreground));
+        console.graphics_cells[index] = character;
+    } else {
+        TextCell cell = blank_cell(console);
+        cell.character = character;
+        console.text.cells[index] = cell;
+    }
+    ++console.column;
+}
+
+void write_byte(Console& console, uint8_t byte)
+{
+    const int rows = screen_rows(console);
+    switch (byte) {
+    case 7:
+        ++console.bell_count;
+        break;
+    case 9:
+        do {
+            put_character(console, ' ');
+        } while ((console.column - 1) % 8 != 0);
+        break;
+    case 10:
+    case 13:
+        new_line(console);
+        break;
+    case 11:
+        console.row = 1;
+        console.column = 1;
+        break;
+    case 12:
+        blank_rows(console, 1, rows - 1);
+        console.row = 1;
+        console.column = 1;
+        break;
+    case 28:
+        if (console.column >= text_columns) {
+            if (console.row <= rows - 2) {
+                ++console.row;
+                console.column = 1;
+            } else {
+                console.column = text_columns;
+            }
+        } else {
+            ++console.column;
+        }
+        break;
+    case 29:
+        if (console.column > text_columns) {
+            console.column = text_columns;
+        } else if (console.column > 1) {
+            --console.column;
+        } else if (console.row >= 2 && console.row <= rows - 1) {
+            --console.row;
+            console.column = text_columns;
+        }
+        break;
+    case 30:
+        if (console.row >= 2 && console.row <= rows - 1) {
+            --console.row;
+        }
+        break;
+    case 31:
+        if (console.row <= rows - 2) {
+            ++console.row;
+        }
+        break;
+    default:
+        put_character(console, byte);
+        break;
+    }
+}
+
+void print_item(Console& console, const Text& item)
+{
+    const auto length = static_cast<long>(item.size());
+    if (length > 81 - console.column && console.column > 1) {
+        new_line(console);
+    }
+    for (const char byte : item) {
+        write_byte(console, static_cast<uint8_t>(byte));
+    }
+}
+
+} // namespace
+
+int16_t screen_rows(const Console& console)
+{
+    return console.mode == ScreenMode::graphics ? graphics_text_rows : text_rows;
+}
+
+void set_screen_mode(Console& console, ScreenMode mode, int16_t page)
+{
+    if (mode == ScreenMode::graphics && page != 0) {
+        raise_error(ErrorCode::illegal_function_call);
+    }
+    if (mode != console.mode) {
+        console.mode = mode;
+        ++console.screen_switches;
+        if (mode == ScreenMode::graphics) {
+            console.graphics.pixels.fill(0);
+            console.graphics_cells.fill(' ');
+        } else {
+            console.text.cells.fill(TextCell{});
+        }
+        console.row = 1;
+        console.column = 1;
+    }
+    console.foreground = mode == ScreenMode::graphics ? 15 : 7;
+    console.background = 0;
+    console.graphics.plane_mask = 15;
+}
+
+void clear_screen(Console& console)
+{
+    blank_rows(console, 1, screen_rows(console));
+    console.row = 1;
+    console.column = 1;
+}
+
+void set_colour(Console& console, int16_t foreground)
+{
+    const int16_t highest = console.mode == ScreenMode::graphics ? 15 : 31;
+    if (foreground < 0 || foreground > highest) {
+        raise_error(ErrorCode::illegal_function_call);
+    }
+    console.foreground = foreground;
+}
+
+void set_colour(Console& console, int16_t foreground, int16_t background)
+{
+    if (console.mode == ScreenMode::graphics || foreground < 0 || foreground > 31 || background < 0 ||
+        background > 15) {
+        raise_error(ErrorCode::illegal_function_call);
+    }
+    console.foreground = foreground;
+    console.background = background;
+}
+
+void move_cursor(Console& console, int16_t row, int16_t column)
+{
+    if (row < 1 || row > screen_rows(console) || column < 1 || column > text_columns) {
+        raise_error(ErrorCode::illegal_function_call);
+    }
+    console.row = row;
+    console.column = column;
+}
+
+void print_text(Console& console, const Text& text)
+{
+    print_item(console, text);
+}
+
+void print_line(Console& console, const Text& text)
+{
+    print_item(console, text);
+    new_line(console);
+}
+
+Text number_text(int16_t value)
+{
+    const int magnitude = std::abs(static_cast<int>(value));
+    return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+}
+
+void print_number(Console& console, int16_t value)
+{
+    print_item(console, number_text(value));
+}
+
+void draw_line(Console& console, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    draw_line(console.graphics, x1, y1, x2, y2, static_cast<uint8_t>(console.foreground));
+}
+
+void draw_circle(Console& console, int16_t cx, int16_t cy, double radius)
+{
+    draw_circle(console.graphics, cx, cy, radius, static_cast<uint8_t>(console.foreground));
+}
+
+} // namespace zarv

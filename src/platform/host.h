@@ -1,0 +1,36 @@
+// The one seam between the PC model and the world. A host shows the machine's
+// screen to a person (or to a test) and feeds it keys; the program never knows
+// which host it runs on.
+//
+// Call order: the program reads the clock once at start-up (read_clock), then
+// calls on_poll at the start of every poll_key for as long as it runs. When
+// the program has ended, main calls on_program_end once.
+#pragma once
+
+#include "platform/random.h"
+#include "platform/text.h"
+
+namespace zarv {
+
+struct Machine;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The time of day for the seed.
+    virtual ClockReading read_clock() = 0;
+
+    // The host's turn: deliver waiting keys with push_key, show the screen
+    // when a frame is due. Must not block the program's logic; it may end the
+    // program (a closed window) with end_program.
+    virtual void on_poll(Machine& machine) = 0;
+
+    // The program has ended; the screen is as it left it. For a failure that
+    // no trap took, `untrapped_message` holds the platform's message for the
+    // system's character output, and `prompt` says whether to ask for a key
+    // before returning to the system.
+    virtual void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) = 0;
+};
+
+} // namespace zarv

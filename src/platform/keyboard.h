@@ -1,0 +1,40 @@
+// The keyboard: key presses wait in a first-in, first-out queue, and poll_key
+// takes the oldest one without ever waiting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "platform/text.h"
+
+namespace zarv {
+
+struct Machine;
+
+inline constexpr uint8_t key_escape = 27;
+inline constexpr uint8_t key_enter = 13;
+inline constexpr uint8_t scan_up = 72;
+inline constexpr uint8_t scan_left = 75;
+inline constexpr uint8_t scan_right = 77;
+inline constexpr uint8_t scan_down = 80;
+inline constexpr uint8_t scan_f1 = 59;
+
+struct Keyboard {
+    std::deque<Text> queue;
+    // A full queue drops further presses, as the PC's keyboard buffer does.
+    std::size_t capacity = 64;
+    uint64_t polls = 0;
+};
+
+// Key text of a key without a character: byte 0 and the scan code.
+Text extended_key(uint8_t scan_code);
+
+// For hosts: a key press arrives. Returns false when the queue is full.
+bool push_key(Keyboard& keyboard, Text key_text);
+
+// Gives the host its turn, then returns the oldest waiting key text, or the
+// empty text when none waits.
+Text poll_key(Machine& machine);
+
+} // namespace zarv

@@ -1,0 +1,25 @@
+// The PC: every service the program uses, in one bundle passed by reference.
+// A test builds a fresh machine; nothing is shared between two machines.
+#pragma once
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/system.h"
+
+namespace zarv {
+
+class Host;
+
+struct Machine {
+    Console console;
+    Keyboard keyboard;
+    RandomGenerator random;
+    ErrorState errors;
+    SystemState system;
+    FileTable files;
+    Host* host = nullptr; // shows the machine and feeds it keys; none in unit tests
+};
+
+} // namespace zarv

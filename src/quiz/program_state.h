@@ -1,0 +1,24 @@
+// The program's own state, one instance of each, beside the machine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace zarv {
+
+// 101 words; the captured 7 x 7 block image uses the first 16.
+using MarkerSprite = std::array<int16_t, 101>;
+
+struct ProgramState {
+    MarkerSprite marker_sprite{};
+    // Shared by the three line animations; runs 1 to 15 and again from 1.
+    int16_t line_colour = 0;
+    // The place file of the running quiz; empty when none runs.
+    Text active_quiz_file;
+    // The error trap's next step when one of its own steps fails.
+    int trap_next_step = 0;
+};
+
+} // namespace zarv

@@ -1,0 +1,50 @@
+// The hot paths of the busy screens: one title pass, a full-width line, a row of text.
+#include <benchmark/benchmark.h>
+
+#include "frame/start_up.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+
+namespace zarv {
+namespace {
+
+void title_animation_pass(benchmark::State& state)
+{
+    Machine machine;
+    ProgramState program;
+    set_screen_mode(machine.console, ScreenMode::graphics);
+    for (auto _ : state) {
+        title_pass(machine, program);
+        benchmark::DoNotOptimize(machine.console.graphics.pixels.data());
+    }
+}
+BENCHMARK(title_animation_pass);
+
+void full_width_line(benchmark::State& state)
+{
+    Console console;
+    set_screen_mode(console, ScreenMode::graphics);
+    int16_t y = 260;
+    for (auto _ : state) {
+        draw_line(console, 1, y, 640, y);
+        y = static_cast<int16_t>(y == 410 ? 260 : y + 1);
+        benchmark::DoNotOptimize(console.graphics.pixels.data());
+    }
+}
+BENCHMARK(full_width_line);
+
+void eighty_character_line(benchmark::State& state)
+{
+    Console console;
+    set_screen_mode(console, ScreenMode::graphics);
+    const Text text(80, '\xB2');
+    for (auto _ : state) {
+        move_cursor(console, 5, 1);
+        print_line(console, text);
+        benchmark::DoNotOptimize(console.graphics.pixels.data());
+    }
+}
+BENCHMARK(eighty_character_line);
+
+} // namespace
+} // namespace zarv

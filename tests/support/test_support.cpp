@@ -1,0 +1,176 @@
+// Test helpers.
+#include "support/test_support.h"
+
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "hosts/common/cp437_unicode.h"
+#include "hosts/common/screen_text.h"
+
+extern char** environ;
+
+namespace zarv::test {
+
+ProgramRun run_program_with(const std::string& keys, const std::string& clock, const std::string& directory,
+                     long idle_polls)
+{
+    ProgramRun run;
+    HeadlessOptions options;
+    options.clock = parse_clock(clock);
+    options.idle_polls = idle_polls;
+    std::string error;
+    if (!parse_key_script(keys, options.script, error)) {
+        throw std::runtime_error(error);
+    }
+    run.host = std::make_unique<HeadlessHost>(std::move(options));
+    run.machine->host = run.host.get();
+    run.machine->files.directory = directory;
+    run.result = run_program(*run.machine, *run.state);
+    return run;
+}
+
+std::string cells_row(const std::string& cells, int row)
+{
+    std::istringstream lines(cells);
+    std::string line;
+    for (int i = 1; std::getline(lines, line); ++i) {
+        if (i == row) {
+            return line;
+        }
+    }
+    return {};
+}
+
+std::string screen_row(const Console& console, int row)
+{
+    return cells_row(cells_text(console), row);
+}
+
+std::map<uint8_t, int> colour_counts(const GraphicsScreen& screen, int x0, int y0, int x1, int y1)
+{
+    std::map<uint8_t, int> counts;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            ++counts[pixel_at(screen, x, y)];
+        }
+    }
+    return counts;
+}
+
+IndexedImage read_png(const std::string& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("cannot decode " + path);
+    }
+    png_init_io(png, file.get());
+    png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
+    IndexedImage out{static_cast<int>(png_get_image_width(png, info)),
+                     static_cast<int>(png_get_image_height(png, info)), {}};
+    png_bytepp rows = png_get_rows(png, info);
+    for (int y = 0; y < out.height; ++y) {
+        out.pixels.insert(out.pixels.end(), rows[y], rows[y] + out.width);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+std::string temp_directory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarv-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return pattern;
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+
+ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory,
+                       const std::vector<std::string>& environment)
+{
+    const std::string out_path = temp_directory() + "/out";
+    const std::string err_path = out_path + ".err";
+    std::string binary = ZARV_BINARY;
+    std::vector<std::string> argv_text = {binary};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_text) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    // "NAME=value" sets a variable, a bare "NAME" removes it.
+    auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+        bool overridden = false;
+        for (const auto& entry : environment) {
+            overridden = overridden || name_of(entry) == name_of(*e);
+        }
+        if (!overridden) {
+            env_text.emplace_back(*e);
+        }
+    }
+    for (const auto& entry : environment) {
+        if (entry.find('=') != std::string::npos) {
+            env_text.push_back(entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& e : env_text) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    pid_t pid = 0;
+    ProcessResult result;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return result;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = read_text_file(out_path);
+    result.err = read_text_file(err_path);
+    return result;
+}
+
+} // namespace zarv::test

@@ -1,0 +1,58 @@
+// Helpers shared by the tests: a machine with a scripted host, screen probes,
+// PNG reading and running the real binary.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/screen_loop.h"
+#include "hosts/common/screen_image.h"
+#include "hosts/headless/headless_host.h"
+#include "platform/machine.h"
+#include "quiz/program_state.h"
+
+namespace zarv::test {
+
+// A whole run of the program in this process, with the headless host.
+struct ProgramRun {
+    std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+    std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+    std::unique_ptr<HeadlessHost> host;
+    ProgramResult result;
+};
+
+// Runs the program with key tokens and a fixed clock, in `directory` for its
+// files (the machine's current directory).
+ProgramRun run_program_with(const std::string& keys, const std::string& clock = "00:00:01.50",
+                     const std::string& directory = ".", long idle_polls = 2000);
+
+// Row `row` of the cells text (1-based), as UTF-8.
+std::string cells_row(const std::string& cells, int row);
+
+// Cell text of the current screen, row by row.
+std::string screen_row(const Console& console, int row);
+
+std::map<uint8_t, int> colour_counts(const GraphicsScreen& screen, int x0, int y0, int x1, int y1);
+
+// Reads an indexed PNG written by the hosts.
+IndexedImage read_png(const std::string& path);
+
+// A fresh, empty directory for one test.
+std::string temp_directory();
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_text_file(const std::string& path);
+
+struct ProcessResult {
+    int exit_status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built zarv binary in `directory` with extra environment entries.
+ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory = ".",
+                       const std::vector<std::string>& environment = {});
+
+} // namespace zarv::test
