@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/machine.h"
+#include "platform/system.h"
+#include "support/test_support.h"
+
+namespace zarv {
+namespace {
+
+// An interpreter that appends its arguments to a log, one run a line.
+struct RecordingInterpreter {
+    std::string dir = test::temp_directory();
+    std::string path = dir + "/interpreter.sh";
+    std::string log = dir + "/log";
+    RecordingInterpreter()
+    {
+        test::write_file(path, "#!/bin/sh\nprintf '%s|' \"$@\" >> '" + log + "'\necho >> '" + log + "'\n");
+        chmod(path.c_str(), 0755);
+    }
+    SystemState system() const
+    {
+        SystemState system;
+        system.environment = [p = path](const std::string& name) {
+            return name == "COMSPEC" ? std::optional<std::string>(p) : std::nullopt;
+        };
+        return system;
+    }
+};
+
+uint8_t run_and_catch(SystemState& system, const Text& command)
+{
+    try {
+        run_command(system, command);
+    } catch (const RuntimeError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+TEST(RunCommand, HandsTheCommandToTheInterpreterWithDashC)
+{
+    RecordingInterpreter interpreter;
+    SystemState system = interpreter.system();
+    EXPECT_EQ(run_and_catch(system, "break off"), 0);
+    EXPECT_EQ(run_and_catch(system, Text(124, 'x')), 0);
+    EXPECT_EQ(test::read_text_file(interpreter.log), "-c|break off|\n-c|" + std::string(124, 'x') + "|\n");
+}
+
+TEST(RunCommand, A125CharacterCommandRaises5WithoutStartingAnything)
+{
+    RecordingInterpreter interpreter;
+    SystemState system = interpreter.system();
+    EXPECT_EQ(run_and_catch(system, Text(125, 'x')), 5);
+    EXPECT_EQ(test::read_text_file(interpreter.log), "");
+}
+
+TEST(RunCommand, AnInterpreterThatCannotBeStartedRaises5)
+{
+    SystemState system;
+    system.environment = [](const std::string&) { return std::optional<std::string>("/nonexistent/shell"); };
+    EXPECT_EQ(run_and_catch(system, "break off"), 5);
+}
+
+TEST(RunCommand, WithoutComspecTheSystemShellRuns)
+{
+    SystemState system;
+    system.environment = [](const std::string&) { return std::nullopt; };
+    EXPECT_EQ(command_interpreter(system), "/bin/sh");
+    EXPECT_EQ(run_and_catch(system, "exit 3"), 0); // the exit code is ignored
+}
+
+TEST(RunCommand, TheBreakSettingFollowsTheCommands)
+{
+    RecordingInterpreter interpreter;
+    SystemState system = interpreter.system();
+    system.system_break = BreakState::on;
+    start_system(system);
+    EXPECT_EQ(system.saved_break_state, BreakState::on);
+    EXPECT_EQ(system.system_break, BreakState::off);
+    run_command(system, "break off");
+    EXPECT_EQ(system.saved_break_state, BreakState::off);
+    EXPECT_EQ(system.system_break, BreakState::off); // always off while the program runs
+    run_command(system, "break on");
+    EXPECT_EQ(system.saved_break_state, BreakState::on);
+    EXPECT_EQ(system.system_break, BreakState::off);
+    run_command(system, "BREAK OFF");
+    EXPECT_EQ(system.saved_break_state, BreakState::off);
+}
+
+TEST(ErrorState, WhereARaisedErrorGoes)
+{
+    const RuntimeError ordinary(53, false, "File not found", 0);
+    const RuntimeError fatal(0, true, "Out of stack space", 0);
+    ErrorState errors;
+    EXPECT_FALSE(take_error(errors, ordinary)) << "no trap installed yet";
+    install_error_trap(errors);
+    EXPECT_FALSE(take_error(errors, fatal));
+    EXPECT_TRUE(take_error(errors, ordinary));
+    EXPECT_TRUE(errors.handling_error);
+    EXPECT_EQ(errors.error_number, 53);
+    EXPECT_FALSE(take_error(errors, ordinary)) << "an error while one is handled is not trapped";
+    resume_at(errors);
+    EXPECT_FALSE(errors.handling_error);
+    EXPECT_EQ(errors.error_number, 0);
+    EXPECT_TRUE(errors.trap_installed);
+    EXPECT_TRUE(take_error(errors, ordinary)) << "after resume_at the trap takes errors again";
+}
+
+TEST(ErrorState, EndProgramClosesAndRestores)
+{
+    Machine machine;
+    machine.system.saved_break_state = BreakState::on;
+    machine.errors.error_number = 5;
+    try {
+        end_program(machine, 0);
+        ADD_FAILURE();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exit_status, 0);
+    }
+    EXPECT_EQ(machine.errors.error_number, 0);
+    EXPECT_EQ(machine.system.system_break, BreakState::on);
+}
+
+TEST(Untrapped, MessageFormats)
+{
+    EXPECT_EQ(untrapped_message(RuntimeError(5, false, "Illegal function call", 0x1A2B003C)),
+              "\nIllegal function call in line 0 of module ZARV1    at address 1A2B:003C\n");
+    try {
+        raise_fatal(FatalError::out_of_stack_space, 0xFFFF0001);
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(untrapped_message(error), "\nOut of stack space in line 0 of module ZARV1    at address FFFF:0001\n");
+    }
+    try {
+        raise_fatal(FatalError::requires_dos_2_10);
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(untrapped_message(error), "\nRequires DOS 2.10 or later\n");
+    }
+}
+
+} // namespace
+} // namespace zarv
