@@ -3,6 +3,8 @@
 
 #include "frame/program_end.h"
 #include "frame/start_up.h"
+#include "menus/main_menu.h"
+#include "quiz/quiz_run.h"
 
 namespace zarv {
 
@@ -13,14 +15,17 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
     switch (screen.id) {
     case ScreenId::start_up: return start_up(machine, state);
     case ScreenId::error_trap: error_trap(machine, state);
-    case ScreenId::main_menu:
+    case ScreenId::main_menu: return main_menu(machine, state);
     case ScreenId::map_screen:
-    case ScreenId::info_screen:
-    case ScreenId::help_viewer:
+        return show_map_screen(machine, state, region_table()[static_cast<std::size_t>(screen.region - 1)]);
+    case ScreenId::info_screen: return go_to(ScreenId::main_menu);
+    case ScreenId::help_viewer: return go_to(ScreenId::main_menu);
     case ScreenId::quiz:
+        run_quiz(machine, state, screen.question_line);
+        return go_to(ScreenId::main_menu);
     case ScreenId::exit_screen: show_exit_screen(machine);
     }
-    show_exit_screen(machine);
+    return go_to(ScreenId::main_menu);
 }
 
 } // namespace

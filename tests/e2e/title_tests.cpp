@@ -37,11 +37,16 @@ TEST(TitleScreen, FirstPassOfTheWorkedExample)
     EXPECT_EQ(px(320, 217), 0);
 }
 
-TEST(TitleScreen, ColoursRunOneToFifteenAndTheMarkerIsCaptured)
+TEST(TitleScreen, TheSixteenthPassDrawsInColourOneAgain)
 {
-    // Sixteen passes: the seventeenth key poll takes the key.
-    ProgramRun run = run_program_with("wait:15 #27");
-    EXPECT_EQ(run.state->line_colour, 1);
+    // Draws 31 and 32 of the seed 1.5 give the sixteenth pass x = 232 and y = 265.
+    const std::string dir = temp_directory();
+    ProgramRun run = run_program_with("wait:15 shot:" + dir + "/pass16 #27 #27");
+    const IndexedImage shot = read_png(dir + "/pass16.png");
+    for (int y = 0; y <= 440; ++y) {
+        EXPECT_EQ(shot.pixels[static_cast<std::size_t>(y * 640 + 232)], 1) << y;
+    }
+    EXPECT_EQ(shot.pixels[static_cast<std::size_t>(265 * 640 + 10)], 1);
     EXPECT_EQ(run.state->marker_sprite[0], 7);
     EXPECT_EQ(run.state->marker_sprite[1], 7);
 }
@@ -49,8 +54,12 @@ TEST(TitleScreen, ColoursRunOneToFifteenAndTheMarkerIsCaptured)
 TEST(TitleScreen, ATypedAheadOrExtendedKeyEndsItAfterOnePass)
 {
     for (const char* key : {"Right", "a"}) {
-        ProgramRun run = run_program_with(std::string(key) + " #27");
-        EXPECT_EQ(run.state->line_colour, 1) << key;
+        const std::string dir = temp_directory();
+        // The menu's first poll finds the screen of one title pass and one menu pass.
+        ProgramRun run = run_program_with(std::string(key) + " shot:" + dir + "/menu #27");
+        EXPECT_EQ(run.result.exit_status, 0) << key;
+        const std::string cells = read_text_file(dir + "/menu.txt");
+        EXPECT_NE(cells_row(cells, 5).find("1 - ZARV NEDERLAND"), std::string::npos) << key;
     }
 }
 

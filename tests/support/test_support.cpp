@@ -17,6 +17,7 @@
 
 #include "hosts/common/cp437_unicode.h"
 #include "hosts/common/screen_text.h"
+#include "platform/palette.h"
 
 extern char** environ;
 
@@ -171,6 +172,34 @@ ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& 
     result.out = read_text_file(out_path);
     result.err = read_text_file(err_path);
     return result;
+}
+
+uint8_t test_picture_colour(int x, int y)
+{
+    return static_cast<uint8_t>((x / 7 + y / 5 + (x * y) % 3) % 16);
+}
+
+void write_test_picture_with_netpbm(const std::string& path)
+{
+    const std::string dir = temp_directory();
+    std::string palette = "P6\n16 1\n255\n";
+    for (const auto& c : standard_palette) {
+        palette += {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+    }
+    write_file(dir + "/palette.ppm", palette);
+    std::string image = "P6\n640 480\n255\n";
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto& c = standard_palette[test_picture_colour(x, y)];
+            image += {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+        }
+    }
+    write_file(dir + "/picture.ppm", image);
+    const std::string command = "ppmtopcx -palette='" + dir + "/palette.ppm' '" + dir + "/picture.ppm' > '" + path +
+                                "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("ppmtopcx failed (Debian package netpbm)");
+    }
 }
 
 } // namespace zarv::test

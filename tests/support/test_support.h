@@ -56,3 +56,13 @@ ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& 
                        const std::vector<std::string>& environment = {});
 
 } // namespace zarv::test
+
+namespace zarv::test {
+
+// The colour index of test picture pixel (x, y): every colour, in bands and specks.
+uint8_t test_picture_colour(int x, int y);
+
+// Writes the test picture as a PCX file made by netpbm's ppmtopcx (an
+// encoder independent of ours), with the palette in standard order.
+void write_test_picture_with_netpbm(const std::string& path);
+} // namespace zarv::test

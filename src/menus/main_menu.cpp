@@ -1,0 +1,128 @@
+// The main menu and the region map screens.
+#include "menus/main_menu.h"
+
+#include "maps/picture_loader.h"
+
+namespace zarv {
+
+namespace {
+
+bool key_pressed(const Text& key)
+{
+    return compare_text(key, char_text(0)) > 0;
+}
+
+void write_at(Console& console, int16_t row, int16_t column, const Text& text)
+{
+    move_cursor(console, row, column);
+    print_line(console, text);
+}
+
+} // namespace
+
+void draw_menu_header(Console& console)
+{
+    set_colour(console, 3);
+    write_at(console, 1, 1, "                       ZOQ-SOFTWARE's ZARV Quiz ver.1.0");
+    set_colour(console, 4);
+    draw_line(console, 1, 32, 640, 32);
+}
+
+void draw_map_frame(Console& console)
+{
+    set_colour(console, 3);
+    write_at(console, 1, 1, "   ZOQ-SOFTWARE's ZARV Quiz ver.1.0");
+    set_colour(console, 4);
+    draw_line(console, 1, 32, 310, 32);
+    draw_line(console, 310, 1, 310, 440);
+    draw_line(console, 310, 400, 640, 400);
+}
+
+void menu_pass(Machine& machine, ProgramState& state)
+{
+    ++state.line_colour;
+    set_colour(machine.console, state.line_colour);
+    const int16_t y = round_to_int16(static_cast<double>(next_random(machine.random)) * 150.0 + 260.0);
+    draw_line(machine.console, 1, y, 640, y);
+    if (state.line_colour == 15) {
+        state.line_colour = 0;
+    }
+}
+
+NextScreen main_menu(Machine& machine, ProgramState& state)
+{
+    Console& console = machine.console;
+    clear_screen(console);
+    draw_menu_header(console);
+    set_colour(console, 7);
+    for (const Region& region : region_table()) {
+        write_at(console, region.menu_row, 5, region.menu_label);
+    }
+    write_at(console, 5, 45, "I - INFO");
+    write_at(console, 7, 45, "H - HELP");
+    write_at(console, 9, 45, "E - EINDE");
+    state.line_colour = 0;
+    for (;;) {
+        menu_pass(machine, state);
+        const Text key = poll_key(machine);
+        if (!key_pressed(key)) {
+            continue;
+        }
+        for (const Region& region : region_table()) {
+            if (key == region.key) {
+                NextScreen next = go_to(ScreenId::map_screen);
+                next.region = static_cast<int16_t>(&region - region_table().data() + 1);
+                return next;
+            }
+        }
+        if (key == "i" || key == "I") {
+            return go_to(ScreenId::info_screen);
+        }
+        if (key == "h" || key == "H") {
+            return go_to(ScreenId::help_viewer);
+        }
+        if (key == "e" || key == "E" || key == char_text(27)) {
+            return go_to(ScreenId::exit_screen);
+        }
+        // Any other key: the lines go on, the menu is not redrawn.
+    }
+}
+
+NextScreen show_map_screen(Machine& machine, ProgramState& state, const Region& region)
+{
+    Console& console = machine.console;
+    clear_screen(console);
+    load_map_picture(machine, region.map_picture_file);
+    draw_map_frame(console);
+    set_colour(console, 15);
+    write_at(console, 27, 55, region.map_screen_label);
+    NextScreen quiz = go_to(ScreenId::quiz);
+    if (region.country_file.empty()) {
+        state.active_quiz_file = region.city_file;
+        quiz.question_line = city_question;
+        return quiz;
+    }
+    write_at(console, 4, 1, "1 - Landen");
+    write_at(console, 6, 1, "2 - Steden");
+    for (;;) {
+        const Text key = poll_key(machine);
+        if (!key_pressed(key)) {
+            continue;
+        }
+        if (key == "1") {
+            state.active_quiz_file = region.country_file;
+            quiz.question_line = country_question;
+            return quiz;
+        }
+        if (key == "2") {
+            state.active_quiz_file = region.city_file;
+            quiz.question_line = city_question;
+            return quiz;
+        }
+        if (key == char_text(27)) {
+            return go_to(ScreenId::main_menu);
+        }
+    }
+}
+
+} // namespace zarv
