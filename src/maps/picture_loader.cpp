@@ -2,56 +2,52 @@
 // write_plane_byte, line by line and plane by plane, with no picture buffer.
 #include "maps/picture_loader.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace zarv {
 
 namespace {
 
-// Bytes from a file through the loader's read buffer.
+// The file's bytes, a read buffer at a time.
 class FileBytes {
 public:
     explicit FileBytes(SystemFile& file) : file_(file), buffer_(picture_read_buffer_bytes) {}
-    bool next(uint8_t& byte)
-    {
-        if (position_ == count_) {
-            count_ = file_.read(buffer_);
-            position_ = 0;
-            if (count_ == 0) {
-                return false;
-            }
-        }
-        byte = buffer_[position_++];
-        return true;
-    }
+    std::span<const uint8_t> refill() { return {buffer_.data(), file_.read(buffer_)}; }
 
 private:
     SystemFile& file_;
     std::vector<uint8_t> buffer_;
-    std::size_t count_ = 0;
-    std::size_t position_ = 0;
 };
 
 class MemoryBytes {
 public:
     explicit MemoryBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    bool next(uint8_t& byte)
-    {
-        if (position_ == bytes_.size()) {
-            return false;
-        }
-        byte = bytes_[position_++];
-        return true;
-    }
+    std::span<const uint8_t> refill() { return std::exchange(bytes_, {}); }
 
 private:
     std::span<const uint8_t> bytes_;
-    std::size_t position_ = 0;
 };
 
-template <typename Bytes> void decode(GraphicsScreen& screen, Bytes& bytes)
+template <typename Source> void decode(GraphicsScreen& screen, Source& source)
 {
+    // The read position stays in locals, so the pixel stores cannot alias it.
+    const uint8_t* cursor = nullptr;
+    const uint8_t* limit = nullptr;
+    // The next byte, or -1 when none is left.
+    auto next = [&]() -> int {
+        if (cursor == limit) {
+            const std::span<const uint8_t> block = source.refill();
+            if (block.empty()) {
+                return -1;
+            }
+            cursor = block.data();
+            limit = block.data() + block.size();
+        }
+        return *cursor++;
+    };
     for (int32_t y = 0; y < screen_height_px; ++y) {
         const int32_t start = plane_line_bytes * y;
         const int32_t end = start + plane_line_bytes;
@@ -60,30 +56,33 @@ template <typename Bytes> void decode(GraphicsScreen& screen, Bytes& bytes)
         select_planes(screen, mask);
         // A run that passes the end of a plane line goes on in the next plane;
         // past the fourth plane the mask selects none and the rest is lost.
-        auto put = [&](uint8_t value) {
-            write_plane_byte(screen, offset, value);
-            if (++offset == end) {
-                offset = start;
-                mask = static_cast<int16_t>(mask * 2);
-                select_planes(screen, mask);
+        auto put = [&](uint8_t value, int32_t count) {
+            while (count > 0) {
+                const int32_t chunk = std::min(count, end - offset);
+                write_plane_run(screen, offset, value, chunk);
+                offset += chunk;
+                count -= chunk;
+                if (offset == end) {
+                    offset = start;
+                    mask = static_cast<int16_t>(mask * 2);
+                    select_planes(screen, mask);
+                }
             }
         };
         // Whether the line is finished is asked only before a new code byte.
         while (mask <= 8) {
-            uint8_t code = 0;
-            if (!bytes.next(code)) {
+            const int code = next();
+            if (code < 0) {
                 return;
             }
             if ((code & 0xC0) == 0xC0) {
-                uint8_t value = 0;
-                if (!bytes.next(value)) {
+                const int value = next();
+                if (value < 0) {
                     return;
                 }
-                for (int n = code & 0x3F; n > 0; --n) {
-                    put(value);
-                }
+                put(static_cast<uint8_t>(value), code & 0x3F);
             } else {
-                put(code);
+                put(static_cast<uint8_t>(code), 1);
             }
         }
     }

@@ -237,8 +237,10 @@ void print_line(Console& console, const Text& text)
 
 Text number_text(int16_t value)
 {
-    const int magnitude = std::abs(static_cast<int>(value));
-    return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+    Text text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(std::abs(static_cast<int>(value)));
+    text += ' ';
+    return text;
 }
 
 void print_number(Console& console, int16_t value)

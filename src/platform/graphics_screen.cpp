@@ -39,24 +39,6 @@ void set_storage_byte(BlockStorage storage, std::size_t k, uint8_t value)
     storage[k / 2] = static_cast<int16_t>(word);
 }
 
-// Byte i of an entry holds bit (7 - i) of the index: eight pixels of one plane byte.
-struct PlaneExpansion {
-    std::array<uint64_t, 256> pixels{};
-    PlaneExpansion()
-    {
-        for (int v = 0; v < 256; ++v) {
-            std::array<uint8_t, 8> bytes{};
-            for (int i = 0; i < 8; ++i) {
-                bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>((v >> (7 - i)) & 1);
-            }
-            std::memcpy(&pixels[static_cast<std::size_t>(v)], bytes.data(), sizeof(uint64_t));
-        }
-    }
-};
-
-const PlaneExpansion plane_expansion;
-
-constexpr uint64_t ones_per_byte = 0x0101010101010101ULL;
 
 } // namespace
 
@@ -209,20 +191,6 @@ void select_planes(GraphicsScreen& screen, int16_t mask)
     screen.plane_mask = static_cast<uint8_t>(mask);
 }
 
-void write_plane_byte(GraphicsScreen& screen, int32_t offset, uint8_t value)
-{
-    if (offset < 0 || offset >= plane_size_bytes) {
-        raise_error(ErrorCode::illegal_function_call);
-    }
-    const auto planes = static_cast<uint64_t>(screen.plane_mask & 15);
-    // Eight pixels at once: clear the selected bits, then set them from the value.
-    uint8_t* eight = screen.pixels.data() + static_cast<std::ptrdiff_t>(offset) * 8;
-    uint64_t word = 0;
-    std::memcpy(&word, eight, sizeof word);
-    word = (word & ~(planes * ones_per_byte)) | (plane_expansion.pixels[value] * planes);
-    std::memcpy(eight, &word, sizeof word);
-}
-
 void blank_pixel_rows(GraphicsScreen& screen, int first_y, int last_y)
 {
     auto begin = screen.pixels.begin() + first_y * screen_width_px;
@@ -242,7 +210,7 @@ void draw_glyph_cell(GraphicsScreen& screen, int x, int y, const std::array<uint
 {
     uint8_t* row = screen.pixels.data() + y * screen_width_px + x;
     for (const uint8_t bits : glyph) {
-        const uint64_t eight = plane_expansion.pixels[bits] * colour;
+        const uint64_t eight = plane_expansion[bits] * colour;
         std::memcpy(row, &eight, sizeof eight);
         row += screen_width_px;
     }

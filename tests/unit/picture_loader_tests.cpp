@@ -14,8 +14,8 @@ using Bytes = std::vector<uint8_t>;
 // A picture file: a header of 128 arbitrary bytes, then the codes.
 Bytes picture(const Bytes& codes)
 {
-    Bytes file(128, 0xEE);
-    file.insert(file.end(), codes.begin(), codes.end());
+    Bytes file(128 + codes.size(), 0xEE);
+    std::copy(codes.begin(), codes.end(), file.begin() + 128);
     return file;
 }
 

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
                                          RoundingCase{(16777215.0 / 16777216.0) * 640, 640},
                                          RoundingCase{0.0, 0}, RoundingCase{-32768.5, -32768},
                                          RoundingCase{32767.4, 32767}),
-                         [](const testing::TestParamInfo<RoundingCase>& info) { return std::to_string(info.index); });
+                         [](const testing::TestParamInfo<RoundingCase>& param) { return std::to_string(param.index); });
 
 TEST(Rounding, OutsideTheRangeRaisesOverflow)
 {

@@ -174,13 +174,17 @@ std::string key_token(const Text& key)
         }
     }
     if (key.size() == 2 && key[0] == '\0') {
-        return "#0," + std::to_string(static_cast<unsigned char>(key[1]));
+        std::string token = "#0,";
+        token += std::to_string(static_cast<unsigned char>(key[1]));
+        return token;
     }
     const auto byte = static_cast<unsigned char>(key[0]);
     if (key.size() == 1 && byte > 32 && byte < 127 && byte != '#' && byte != '/') {
         return key;
     }
-    return "#" + std::to_string(byte);
+    std::string token = "#";
+    token += std::to_string(byte);
+    return token;
 }
 
 } // namespace zarv
