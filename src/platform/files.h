@@ -63,6 +63,25 @@ struct FileTable {
     std::map<int, std::unique_ptr<FileChannel>> channels;
 };
 
+// Opens a file of the current directory for sequential input under
+// `file_number` (1 to 255; others raise 52). Raises 55 when the number is in
+// use, and the open failures of SystemFile.
+void open_for_input(FileTable& files, const Text& name, int16_t file_number);
+
+// One item of an open channel, by the text-file conventions: a comma or a
+// line end ends an item, a blank also ends a numeric one, a text item in double
+// quotes may hold both, and the byte 1Ah ends the file's data. Raise 62 when no
+// data are left, 52 for a number with no open channel.
+int16_t read_numeric_item(FileTable& files, int16_t file_number);
+Text read_text_item(FileTable& files, int16_t file_number);
+
+// Closes the channel; a number that is not open is ignored.
+void close_file(FileTable& files, int16_t file_number);
+
 void close_all_files(FileTable& files);
+
+// The value of a numeric item's bytes: 0 for what is not a number; raises 6
+// outside the 16-bit range and 13 for a per-cent mark on a non-integer.
+int16_t numeric_value(const Text& item);
 
 } // namespace zarv

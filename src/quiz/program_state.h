@@ -5,11 +5,18 @@
 #include <cstdint>
 
 #include "platform/text.h"
+#include "quiz/place_table.h"
+#include "quiz/question_order.h"
 
 namespace zarv {
 
 // 101 words; the captured 7 x 7 block image uses the first 16.
 using MarkerSprite = std::array<int16_t, 101>;
+
+struct Tally {
+    int16_t right_count = 0;
+    int16_t wrong_count = 0;
+};
 
 struct ProgramState {
     MarkerSprite marker_sprite{};
@@ -17,6 +24,9 @@ struct ProgramState {
     int16_t line_colour = 0;
     // The place file of the running quiz; empty when none runs.
     Text active_quiz_file;
+    PlaceTable places;
+    ChoiceSet choices;
+    Tally tally;
     // The error trap's next step when one of its own steps fails.
     int trap_next_step = 0;
 };

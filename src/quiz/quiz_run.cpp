@@ -1,18 +1,134 @@
-// The quiz run.
+// The quiz run: the opening lines, one question per place with the marker on
+// the map, the verdicts, the tally and the reset.
 #include "quiz/quiz_run.h"
+
+#include "platform/errors.h"
 
 namespace zarv {
 
+namespace {
+
+const Text blank_32(32, ' ');
+const Text blank_36(36, ' ');
+
+void write_at(Console& console, int16_t row, const Text& text)
+{
+    move_cursor(console, row, 1);
+    print_line(console, text);
+}
+
+void write_count_line(Console& console, int16_t row, const Text& before, int16_t value, const Text& after)
+{
+    move_cursor(console, row, 1);
+    print_text(console, before);
+    print_number(console, value);
+    print_line(console, after);
+}
+
+// Any key, Esc and keys without a character included.
+Text wait_for_key(Machine& machine)
+{
+    Text key;
+    while (key.empty()) {
+        key = poll_key(machine);
+    }
+    return key;
+}
+
+void put_marker(Machine& machine, const ProgramState& state, int16_t place)
+{
+    const Place& p = state.places.places[static_cast<std::size_t>(place)];
+    put_block_xor(machine.console.graphics, p.x, p.y, state.marker_sprite);
+}
+
+// One question; false when the player abandons the run with Esc.
+bool ask_question(Machine& machine, ProgramState& state, int16_t place)
+{
+    Console& console = machine.console;
+    ChoiceSet& choices = state.choices;
+    fill_choices(machine.random, state.places, choices, place);
+    set_colour(console, 1);
+    const Text labels[3] = {"A - ", "B - ", "C - "};
+    for (int16_t slot = 1; slot <= 3; ++slot) {
+        move_cursor(console, static_cast<int16_t>(7 + slot), 1);
+        print_text(console, labels[slot - 1]);
+        print_line(console, choice_text(choices, slot));
+    }
+    int16_t answer = 0;
+    while (answer == 0) {
+        const Text key = wait_for_key(machine);
+        if (key == char_text(27)) {
+            // Marker, texts and choices stay until the main menu clears the screen.
+            return false;
+        }
+        answer = key == "a" ? 1 : key == "b" ? 2 : key == "c" ? 3 : 0;
+    }
+    set_colour(console, 15);
+    move_cursor(console, 12, 1);
+    if (answer == choices.right_slot) {
+        print_line(console, "!!! GOED !!!");
+        ++state.tally.right_count;
+    } else {
+        print_text(console, "Fout, het was ");
+        print_line(console, state.places.places[static_cast<std::size_t>(place)].name);
+        ++state.tally.wrong_count;
+    }
+    wait_for_key(machine);
+    choices = ChoiceSet{};
+    put_marker(machine, state, place);
+    // Only 36 columns are blanked: longer texts leave their tails until the menu.
+    for (int16_t row = 8; row <= 15; ++row) {
+        write_at(console, row, blank_36);
+    }
+    return true;
+}
+
+} // namespace
+
 void run_quiz(Machine& machine, ProgramState& state, const Text& question_line)
 {
-    (void)machine;
-    (void)question_line;
-    reset_quiz(state); // the questions come with the place files
+    Console& console = machine.console;
+    PlaceTable& table = state.places;
+    load_places(machine, table, state.active_quiz_file);
+    // Fewer than three different names can never fill the three choices.
+    if (table.place_count > 0 && different_names_up_to_three(table) < 3) {
+        raise_error(ErrorCode::illegal_function_call);
+    }
+    build_question_order(machine.random, table);
+    set_colour(console, 1);
+    write_count_line(console, 4, "Er zijn", table.place_count, "opgavens");
+    set_colour(console, 15);
+    write_at(console, 6, question_line);
+    const int16_t count = table.place_count;
+    for (int16_t i = 1; i <= count; ++i) {
+        const int16_t place = table.question_order[static_cast<std::size_t>(i)];
+        put_marker(machine, state, place);
+        if (!ask_question(machine, state, place)) {
+            reset_quiz(state);
+            return;
+        }
+    }
+    for (int16_t row = 4; row <= 6; ++row) {
+        write_at(console, row, blank_32);
+    }
+    set_colour(console, 15);
+    write_count_line(console, 6, "U had er", state.tally.right_count, "goed");
+    write_count_line(console, 8, "en had er", state.tally.wrong_count, "fout");
+    write_count_line(console, 10, "van de", table.place_count, "opgaves");
+    wait_for_key(machine);
+    reset_quiz(state);
 }
 
 void reset_quiz(ProgramState& state)
 {
+    state.tally = Tally{};
+    PlaceTable& table = state.places;
+    for (int16_t k = 1; k <= table.place_count; ++k) {
+        table.places[static_cast<std::size_t>(k)] = Place{};
+        table.question_order[static_cast<std::size_t>(k)] = 0;
+    }
     state.active_quiz_file.clear();
+    table.place_count = 0;
 }
 
 } // namespace zarv

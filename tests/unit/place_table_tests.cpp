@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "quiz/place_table.h"
+#include "support/test_support.h"
+
+namespace zarv {
+namespace {
+
+struct Expected {
+    Text name;
+    int16_t x, y;
+};
+
+std::vector<Expected> loaded(const Text& file, int16_t* count = nullptr)
+{
+    Machine machine;
+    machine.files.directory = ZARV_TEST_FILES "/places";
+    PlaceTable table;
+    load_places(machine, table, file);
+    EXPECT_TRUE(machine.files.channels.empty()) << "file 2 is closed";
+    std::vector<Expected> out;
+    for (int16_t k = 1; k <= table.place_count; ++k) {
+        const Place& p = table.places[static_cast<std::size_t>(k)];
+        out.push_back({p.name, p.x, p.y});
+    }
+    if (count != nullptr) {
+        *count = table.place_count;
+    }
+    EXPECT_EQ(table.places[0].name, "");
+    return out;
+}
+
+bool operator==(const Expected& a, const Expected& b)
+{
+    return a.name == b.name && a.x == b.x && a.y == b.y;
+}
+
+const std::vector<Expected> six = {{"Marokko", 400, 60}, {"Egypte", 560, 40},  {"Kenia", 600, 200},
+                                   {"Nigeria", 450, 160}, {"Ghana", 420, 180}, {"Zuid-Afrika", 520, 360}};
+
+TEST(LoadPlaces, OnePlaceALineAndOneItemALineReadTheSame)
+{
+    EXPECT_EQ(loaded("six.dat"), six);
+    EXPECT_EQ(loaded("SIX_SPREAD.DAT"), six);
+}
+
+TEST(LoadPlaces, QuotedNamesAndFractionsRoundHalfToEven)
+{
+    const std::vector<Expected> expected = {
+        {"Bonaire, Sint Eustatius", 400, 60}, {"Aruba", 401, 62}, {"Cura\x87" "ao", 402, 62}};
+    EXPECT_EQ(loaded("quoted.dat"), expected);
+}
+
+TEST(LoadPlaces, ZeroAndNegativeCountsLoadNothing)
+{
+    int16_t count = 99;
+    EXPECT_TRUE(loaded("zero.dat", &count).empty());
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(loaded("negative.dat", &count).empty());
+    EXPECT_EQ(count, -3);
+}
+
+TEST(LoadPlaces, Failures)
+{
+    struct Case {
+        const char* file;
+        int error;
+    };
+    for (const Case& c : {Case{"missing.dat", 53}, Case{"eof_mark.dat", 62}, Case{"too_many.dat", 9}}) {
+        Machine machine;
+        machine.files.directory = ZARV_TEST_FILES "/places";
+        PlaceTable table;
+        try {
+            load_places(machine, table, c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error) << c.file;
+        }
+        EXPECT_LE(table.place_count, place_capacity) << c.file;
+    }
+}
+
+} // namespace
+} // namespace zarv
