@@ -3,6 +3,7 @@
 
 #include "frame/program_end.h"
 #include "frame/start_up.h"
+#include "menus/info_and_help.h"
 #include "menus/main_menu.h"
 #include "quiz/quiz_run.h"
 
@@ -18,8 +19,8 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
     case ScreenId::main_menu: return main_menu(machine, state);
     case ScreenId::map_screen:
         return show_map_screen(machine, state, region_table()[static_cast<std::size_t>(screen.region - 1)]);
-    case ScreenId::info_screen: return go_to(ScreenId::main_menu);
-    case ScreenId::help_viewer: return go_to(ScreenId::main_menu);
+    case ScreenId::info_screen: return show_info_screen(machine, state);
+    case ScreenId::help_viewer: return show_help_viewer(machine);
     case ScreenId::quiz:
         run_quiz(machine, state, screen.question_line);
         return go_to(ScreenId::main_menu);

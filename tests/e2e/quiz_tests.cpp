@@ -174,7 +174,8 @@ TEST_F(Quiz, TheNetherlandsStartsItsCityQuizWithoutASubmenu)
 
 TEST_F(Quiz, RandomKeyStormsEndCleanly)
 {
-    // Every picture and place file present: no storm may end in the trap.
+    // Every picture, place file and the help file present: no storm may end in the trap.
+    std::filesystem::copy_file(ZARV_SOURCE_DIR "/data/zarv1dat.hlp", dir + "/zarv1dat.hlp");
     for (const char* picture : {"zarvtek1.pcx", "zarvtek2.pcx", "zarvtek3.pcx", "zarvtek4.pcx", "zarvtek6.pcx"}) {
         std::filesystem::copy_file(dir + "/zarvtek5.pcx", dir + "/" + picture);
     }
