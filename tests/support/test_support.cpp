@@ -93,12 +93,32 @@ IndexedImage read_png(const std::string& path)
     return out;
 }
 
+namespace {
+// Every folder a test made, removed when the test program ends.
+std::vector<std::string>& made_directories()
+{
+    static std::vector<std::string> directories;
+    static const bool registered = [] {
+        std::atexit([] {
+            for (const auto& dir : made_directories()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(dir, ignored);
+            }
+        });
+        return true;
+    }();
+    (void)registered;
+    return directories;
+}
+} // namespace
+
 std::string temp_directory()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarv-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
+    made_directories().push_back(pattern);
     return pattern;
 }
 
