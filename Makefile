@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test build fuzz bench glyphs format clean
+.PHONY: play test fuzz bench glyphs atlas format clean
 
 play:
 	@scripts/install-deps.sh play
@@ -34,6 +34,10 @@ bench:
 glyphs:
 	@scripts/install-deps.sh glyphs
 	python3 tools/font/make_glyphs.py /usr/share/fonts/X11/misc/ter-u16b_unicode.pcf.gz src/platform/font_glyphs.cpp
+
+# Regenerates the maps and place files in data/ from open geodata.
+atlas:
+	tools/atlas/make-atlas.sh data
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and that are missing.
-# Usage: install-deps.sh play|test|bench|glyphs
+# Usage: install-deps.sh play|test|bench|glyphs|atlas
 set -euo pipefail
 
 play=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
-test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool)
+test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool x11-apps)
 bench=("${test[@]}" python3 python3-pil)
 glyphs=(python3 xfonts-terminus)
+atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshhg-high nodejs)
 
 case "${1:-}" in
 play) wanted=("${play[@]}") ;;
 test) wanted=("${test[@]}") ;;
 bench) wanted=("${bench[@]}") ;;
 glyphs) wanted=("${glyphs[@]}") ;;
-*) echo "usage: $0 play|test|bench|glyphs" >&2; exit 2 ;;
+atlas) wanted=("${atlas[@]}") ;;
+*) echo "usage: $0 play|test|bench|glyphs|atlas" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -21,6 +23,10 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ $status == "install ok installed" ]] || missing+=("$package")
 done
+# Node.js from other sources brings its own npm; Debian's comes apart.
+if [[ ${1:-} == atlas ]] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 ((${#missing[@]})) || exit 0
 
 if [[ $(id -u) -eq 0 ]]; then

@@ -84,4 +84,32 @@ std::optional<uint8_t> cp437_of_unicode(char32_t code)
     return std::nullopt;
 }
 
+std::u32string decode_utf8(const std::string& text)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t code = extra == 3 ? lead & 0x07U : extra == 2 ? lead & 0x0FU : extra == 1 ? lead & 0x1FU : lead;
+        for (; extra > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; --extra) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3FU);
+        }
+        out.push_back(code);
+    }
+    return out;
+}
+
+std::string cp437_of_utf8(const std::string& text, int* missing)
+{
+    std::string out;
+    for (const char32_t code : decode_utf8(text)) {
+        if (const auto byte = cp437_of_unicode(code)) {
+            out += static_cast<char>(*byte);
+        } else if (missing != nullptr) {
+            ++*missing;
+        }
+    }
+    return out;
+}
+
 } // namespace zarv

@@ -14,4 +14,11 @@ std::string utf8_of_cp437(const std::string& text);
 // The printable code page 437 byte of a character, if it has one.
 std::optional<uint8_t> cp437_of_unicode(char32_t code);
 
+// The code points of a UTF-8 text (a broken sequence gives what it can).
+std::u32string decode_utf8(const std::string& text);
+
+// A UTF-8 text in code page 437; characters it lacks are left out and
+// counted in `missing` when given.
+std::string cp437_of_utf8(const std::string& text, int* missing = nullptr);
+
 } // namespace zarv

@@ -54,20 +54,14 @@ std::optional<long> parse_number(const std::string& text, long low, long high)
 // A single character typed as UTF-8: its code page 437 byte.
 std::optional<uint8_t> single_character(const std::string& token)
 {
+    const std::u32string codes = decode_utf8(token);
+    if (codes.size() != 1) {
+        return std::nullopt;
+    }
     if (token.size() == 1) {
         return static_cast<uint8_t>(token[0]);
     }
-    const auto lead = static_cast<unsigned char>(token[0]);
-    char32_t code = 0;
-    if (token.size() == 2 && (lead & 0xE0) == 0xC0) {
-        code = static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(token[1]) & 0x3F));
-    } else if (token.size() == 3 && (lead & 0xF0) == 0xE0) {
-        code = static_cast<char32_t>(((lead & 0x0F) << 12) | ((static_cast<unsigned char>(token[1]) & 0x3F) << 6) |
-                                     (static_cast<unsigned char>(token[2]) & 0x3F));
-    } else {
-        return std::nullopt;
-    }
-    return cp437_of_unicode(code);
+    return cp437_of_unicode(codes[0]);
 }
 
 std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& script)

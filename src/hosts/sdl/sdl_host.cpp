@@ -52,30 +52,6 @@ std::optional<uint8_t> scan_code_of(SDL_Keycode key)
     return std::nullopt;
 }
 
-void decode_utf8(const char* text, std::vector<char32_t>& out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        char32_t code = *p;
-        int extra = 0;
-        if (code >= 0xF0) {
-            code &= 0x07;
-            extra = 3;
-        } else if (code >= 0xE0) {
-            code &= 0x0F;
-            extra = 2;
-        } else if (code >= 0xC0) {
-            code &= 0x1F;
-            extra = 1;
-        }
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) {
-            code = (code << 6) | (*p & 0x3F);
-        }
-        out.push_back(code);
-    }
-}
-
 } // namespace
 
 bool parse_speed(const std::string& text, SdlOptions& options)
@@ -248,12 +224,8 @@ void SdlHost::pump_events(Machine& machine)
             if ((SDL_GetModState() & KMOD_ALT) != 0) {
                 break;
             }
-            std::vector<char32_t> codes;
-            decode_utf8(event.text.text, codes);
-            for (const char32_t code : codes) {
-                if (const auto byte = cp437_of_unicode(code)) {
-                    push_key(machine.keyboard, Text(1, static_cast<char>(*byte)));
-                }
+            for (const char byte : cp437_of_utf8(event.text.text)) {
+                push_key(machine.keyboard, Text(1, byte));
             }
             break;
         }

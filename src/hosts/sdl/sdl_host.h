@@ -18,7 +18,9 @@ namespace zarv {
 struct SdlOptions {
     int scale = 0;                     // 0: the largest whole multiple that fits the desktop
     bool fullscreen = false;
-    long polls_per_frame = 400;        // the classic pace
+    // The classic pace: one poll of the keyboard a displayed frame, so the
+    // title's lines pile up over several seconds, as on the PC of the time.
+    long polls_per_frame = 1;
     bool unthrottled = false;          // --speed max
     std::string record_path;           // --record
     std::optional<ClockReading> clock; // --clock
