@@ -84,6 +84,16 @@ def share(rows, colour, box=None):
     return hits / total
 
 
+def grab_when(env, window, ready, timeout=15):
+    """The first grab for which ready(rows) holds, or the last one tried."""
+    deadline = time.time() + timeout
+    while True:
+        rows = grab(env, window)
+        if ready(rows) or time.time() > deadline:
+            return rows
+        time.sleep(0.2)
+
+
 def send(env, window, *keys):
     for key in keys:
         subprocess.run(["xdotool", "key", "--window", window, key], env=env, check=True)
@@ -94,18 +104,17 @@ def session_to_the_farewell(binary, work, env):
     program = subprocess.Popen([binary, "--clock", "00:00:01.50", "--scale", "1"], cwd=work, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     window = window_of(env)
-    time.sleep(1.0)
-    title = grab(env, window)
+    title = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (272, 192, 384, 208)) > 0.1)
     check(len(title) == 480 and len(title[0]) == 640, "the window is 640 x 480 at --scale 1")
     # The title box: white letters on black in the middle, coloured lines around it.
     check(share(title, PALETTE[15], (272, 192, 384, 208)) > 0.1, "the title box stands in the middle")
     check(share(title, PALETTE[0]) < 0.97, "the title's lines are drawn")
     send(env, window, "space")
-    menu = grab(env, window)
+    menu = grab_when(env, window, lambda rows: share(rows, PALETTE[3], (184, 0, 440, 16)) > 0.05)
     check(share(menu, PALETTE[3], (184, 0, 440, 16)) > 0.05, "the menu's header in colour 3")
     check(share(menu, PALETTE[7], (32, 64, 184, 80)) > 0.05, "the menu's entries in colour 7")
     send(env, window, "3")
-    map_screen = grab(env, window)
+    map_screen = grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
     check(share(map_screen, PALETTE[1], (311, 0, 640, 400)) > 0.3, "the map of Afrika, mostly sea")
     check(share(map_screen, PALETTE[4], (310, 0, 311, 440)) > 0.9, "the map's frame in colour 4")
     send(env, window, "1", "a", "space", "Escape", "e")
@@ -127,6 +136,8 @@ def recorded_session_replays(binary, work, env):
     window = window_of(env)
     time.sleep(0.5)
     send(env, window, "Return", "2", "1", "b", "c", "a", "Right", "Up", "a", "Escape", "6", "2", "c")
+    # Every key taken before the screenshot: the verdict of the last answer shows.
+    grab_when(env, window, lambda rows: share(rows, PALETTE[15], (0, 176, 96, 192)) > 0.05)
     time.sleep(0.5)
     send(env, window, "F12")
     time.sleep(0.5)

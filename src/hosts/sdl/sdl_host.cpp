@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -232,7 +233,7 @@ void SdlHost::pump_events(Machine& machine)
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                present(machine);
+                present(machine, true);
             }
             break;
         default:
@@ -241,21 +242,44 @@ void SdlHost::pump_events(Machine& machine)
     }
 }
 
-void SdlHost::present(const Machine& machine)
+void SdlHost::present(const Machine& machine, bool force)
 {
     const IndexedImage image = screen_image(machine.console);
     SDL_Texture* texture = image.height == 480 ? graphics_texture_ : text_texture_;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < image.height; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+    // Only the rows that changed since the last frame are converted and sent.
+    const bool same_shape = shown_.width == image.width && shown_.height == image.height;
+    int first = 0;
+    int last = image.height - 1;
+    if (same_shape) {
+        const auto row_bytes = static_cast<std::size_t>(image.width);
+        auto row_differs = [&](int y) {
+            const auto offset = static_cast<std::ptrdiff_t>(y) * image.width;
+            return !std::equal(image.pixels.begin() + offset, image.pixels.begin() + offset +
+                                                                  static_cast<std::ptrdiff_t>(row_bytes),
+                               shown_.pixels.begin() + offset);
+        };
+        while (first <= last && !row_differs(first)) {
+            ++first;
+        }
+        while (last >= first && !row_differs(last)) {
+            --last;
+        }
+    }
+    if (first <= last) {
+        const int rows = last - first + 1;
+        argb_.resize(static_cast<std::size_t>(image.width * rows));
+        for (int y = first; y <= last; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 const PaletteColour& c = standard_palette[image.pixels[static_cast<std::size_t>(y * image.width + x)]];
-                row[x] = 0xFF000000U | (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.blue;
+                argb_[static_cast<std::size_t>((y - first) * image.width + x)] =
+                    0xFF000000U | (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.blue;
             }
         }
-        SDL_UnlockTexture(texture);
+        const SDL_Rect rect{0, first, image.width, rows};
+        SDL_UpdateTexture(texture, &rect, argb_.data(), image.width * 4);
+        shown_ = image;
+    } else if (!force) {
+        return; // nothing new to show
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -311,11 +335,11 @@ void SdlHost::on_poll(Machine& machine)
     const bool switched = machine.console.screen_switches != seen_switches_;
     if (switched) {
         seen_switches_ = machine.console.screen_switches;
-        present(machine);
+        present(machine, false);
     }
     if (options_.unthrottled) {
         if (now >= next_frame_) {
-            present(machine);
+            present(machine, false);
             next_frame_ = now + frame_seconds_;
         }
         return;
@@ -324,7 +348,7 @@ void SdlHost::on_poll(Machine& machine)
         // The classic pace: a fixed budget of polls a frame, then the rest of
         // the frame is slept off (or waited for by vsync).
         polls_this_frame_ = 0;
-        present(machine);
+        present(machine, false);
         const double after = now_seconds();
         next_frame_ += frame_seconds_;
         if (next_frame_ < after - frame_seconds_) {
@@ -339,7 +363,7 @@ void SdlHost::on_poll(Machine& machine)
 void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt)
 {
     (void)exit_status;
-    present(machine);
+    present(machine, false);
     finish_on_terminal(machine.console, untrapped_message, prompt);
 }
 

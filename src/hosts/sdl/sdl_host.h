@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "hosts/common/screen_image.h"
 #include "platform/host.h"
 
 struct SDL_Window;
@@ -44,7 +46,8 @@ private:
     explicit SdlHost(const SdlOptions& options);
     void pump_events(Machine& machine);
     void handle_key(Machine& machine, const void* event);
-    void present(const Machine& machine);
+    // Shows the screen; without `force`, only when it changed.
+    void present(const Machine& machine, bool force);
     void take_screenshot(const Machine& machine);
     void record_poll(const Machine& machine);
 
@@ -59,6 +62,8 @@ private:
     double last_pump_ = 0;
     double next_frame_ = 0;
     uint32_t seen_switches_ = 0;
+    IndexedImage shown_;
+    std::vector<uint32_t> argb_;
     std::ofstream record_;
     long empty_polls_ = 0;
 };
