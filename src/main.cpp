@@ -145,8 +145,7 @@ int main(int argc, char** argv)
     } else {
         auto window = zarv::SdlHost::open(sdl_options, error);
         if (!window) {
-            std::fprintf(stderr, "zarv: cannot open a window: %s\n(zarv --headless runs without one)\n",
-                         error.c_str());
+            std::fprintf(stderr, "zarv: cannot open a window: %s\n(zarv --headless runs without one)\n", error.c_str());
             return 1;
         }
         host = std::move(window);

@@ -21,9 +21,7 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
         return show_map_screen(machine, state, region_table()[static_cast<std::size_t>(screen.region - 1)]);
     case ScreenId::info_screen: return show_info_screen(machine, state);
     case ScreenId::help_viewer: return show_help_viewer(machine);
-    case ScreenId::quiz:
-        run_quiz(machine, state, screen.question_line);
-        return go_to(ScreenId::main_menu);
+    case ScreenId::quiz: run_quiz(machine, state, screen.question_line); return go_to(ScreenId::main_menu);
     case ScreenId::exit_screen: show_exit_screen(machine);
     }
     return go_to(ScreenId::main_menu);

@@ -21,8 +21,8 @@ enum class ScreenId : uint8_t {
 
 struct NextScreen {
     ScreenId id = ScreenId::main_menu;
-    int16_t region = 0;  // map_screen: 1 to 6
-    Text question_line;  // quiz: "Welk land is dit ?" or "Welke stad is dit ?"
+    int16_t region = 0; // map_screen: 1 to 6
+    Text question_line; // quiz: "Welk land is dit ?" or "Welke stad is dit ?"
 };
 
 inline NextScreen go_to(ScreenId id)

@@ -90,18 +90,12 @@ void write_byte(Console& console, uint8_t byte)
 {
     const int rows = screen_rows(console);
     switch (byte) {
-    case 7:
-        ++console.bell_count;
-        break;
-    case 9:
-        do {
-            put_character(console, ' ');
+    case 7: ++console.bell_count; break;
+    case 9: do { put_character(console, ' ');
         } while ((console.column - 1) % 8 != 0);
         break;
     case 10:
-    case 13:
-        new_line(console);
-        break;
+    case 13: new_line(console); break;
     case 11:
         console.row = 1;
         console.column = 1;
@@ -143,9 +137,7 @@ void write_byte(Console& console, uint8_t byte)
             ++console.row;
         }
         break;
-    default:
-        put_character(console, byte);
-        break;
+    default: put_character(console, byte); break;
     }
 }
 

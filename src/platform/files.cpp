@@ -104,8 +104,8 @@ SystemFile& SystemFile::operator=(SystemFile&& other) noexcept
 
 SystemFile SystemFile::open(const std::string& directory, const Text& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != Text::npos ||
-        name.find('\\') != Text::npos || name.find('\0') != Text::npos) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != Text::npos || name.find('\\') != Text::npos ||
+        name.find('\0') != Text::npos) {
         raise_error(ErrorCode::path_not_found);
     }
     const std::string path = find_directory_entry(directory, name);

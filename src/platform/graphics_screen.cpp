@@ -39,7 +39,6 @@ void set_storage_byte(BlockStorage storage, std::size_t k, uint8_t value)
     storage[k / 2] = static_cast<int16_t>(word);
 }
 
-
 } // namespace
 
 void draw_line(GraphicsScreen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour)
@@ -124,8 +123,7 @@ std::size_t block_image_bytes(int width, int height)
     return 4 + 4 * static_cast<std::size_t>(height) * static_cast<std::size_t>((width + 7) / 8);
 }
 
-void capture_block(const GraphicsScreen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                   BlockStorage storage)
+void capture_block(const GraphicsScreen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2, BlockStorage storage)
 {
     const int left = std::min(x1, x2);
     const int top = std::min(y1, y2);
@@ -204,7 +202,6 @@ void move_pixel_rows_up(GraphicsScreen& screen, int first_y, int last_y, int dis
     auto end = screen.pixels.begin() + (last_y + 1) * screen_width_px;
     std::copy(begin, end, begin - distance * screen_width_px);
 }
-
 
 void draw_glyph_cell(GraphicsScreen& screen, int x, int y, const std::array<uint8_t, 16>& glyph, uint8_t colour)
 {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -42,8 +42,7 @@ using ConstBlockStorage = std::span<const int16_t>;
 std::size_t block_image_bytes(int width, int height);
 
 // Raises 5 when the storage is smaller than the block image.
-void capture_block(const GraphicsScreen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                   BlockStorage storage);
+void capture_block(const GraphicsScreen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2, BlockStorage storage);
 
 // XORs the block onto the screen with its top-left corner at (x, y); raises 5,
 // drawing nothing, when the block does not lie wholly on the screen.
@@ -64,7 +63,6 @@ void blank_pixel_rows(GraphicsScreen& screen, int first_y, int last_y);
 
 // Moves pixel rows [first_y, last_y] up by `distance` rows.
 void move_pixel_rows_up(GraphicsScreen& screen, int first_y, int last_y, int distance);
-
 
 // Paints an 8 x 16 character cell whose top-left pixel is (x, y): set glyph
 // pixels take `colour`, all others become 0. The cell must lie on the screen.

@@ -87,8 +87,8 @@ int start_and_wait(const std::string& interpreter, const Text& command)
     }
     return 0;
 #elif defined(_WIN32)
-    const intptr_t result = _spawnl(_P_WAIT, interpreter.c_str(), interpreter.c_str(), run_one_command,
-                                    command.c_str(), nullptr);
+    const intptr_t result =
+        _spawnl(_P_WAIT, interpreter.c_str(), interpreter.c_str(), run_one_command, command.c_str(), nullptr);
     return result == -1 ? errno : 0;
 #else
     (void)interpreter;

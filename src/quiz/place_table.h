@@ -19,7 +19,7 @@ struct Place {
 };
 
 struct PlaceTable {
-    int16_t place_count = 0; // as read; 0 when no quiz runs
+    int16_t place_count = 0;                        // as read; 0 when no quiz runs
     std::array<Place, place_capacity + 1> places{}; // number 0 is never a place
     std::array<int16_t, place_capacity + 1> question_order{};
 };

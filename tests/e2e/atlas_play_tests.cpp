@@ -54,9 +54,9 @@ private:
             push_key(machine.keyboard, " ");
             return;
         }
-        const Text right = choices.right_slot == 1 ? choices.choice_a
+        const Text right = choices.right_slot == 1   ? choices.choice_a
                            : choices.right_slot == 2 ? choices.choice_b
-                                                      : choices.choice_c;
+                                                     : choices.choice_c;
         if (asked.insert(right).second) {
             for (int16_t k = 1; k <= state_.places.place_count; ++k) {
                 const Place& p = state_.places.places[static_cast<std::size_t>(k)];

@@ -39,9 +39,8 @@ protected:
 
 TEST_F(MapScreen, AfrikaShowsThePictureFrameLabelAndSubmenu)
 {
-    ProgramRun run = run_program_with("Space 3 shot:" + dir + "/map 7 l Right shot:" + dir + "/map2 Esc shot:" +
-                                          dir + "/menu E",
-                                      "00:00:01.50", dir);
+    ProgramRun run = run_program_with(
+        "Space 3 shot:" + dir + "/map 7 l Right shot:" + dir + "/map2 Esc shot:" + dir + "/menu E", "00:00:01.50", dir);
     EXPECT_EQ(run.result.exit_status, 0);
     const IndexedImage map = read_png(dir + "/map.png");
     const std::string cells = read_text_file(dir + "/map.txt");
@@ -56,8 +55,8 @@ TEST_F(MapScreen, AfrikaShowsThePictureFrameLabelAndSubmenu)
     EXPECT_EQ(colours_in(map, {310, 400, 639, 400}), std::set<uint8_t>{4});
 
     // Every other pixel is the picture as the independent encoder wrote it.
-    const Rect skipped[] = {{0, 0, 279, 15},     {1, 32, 310, 32},    {310, 1, 310, 440}, {310, 400, 639, 400},
-                            {432, 416, 535, 431}, {0, 48, 79, 63},    {0, 80, 79, 95}};
+    const Rect skipped[] = {{0, 0, 279, 15},      {1, 32, 310, 32}, {310, 1, 310, 440}, {310, 400, 639, 400},
+                            {432, 416, 535, 431}, {0, 48, 79, 63},  {0, 80, 79, 95}};
     int differences = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {

@@ -93,7 +93,7 @@ TEST(ExitScreen, TheFarewellScreen)
     EXPECT_GT(cell_colours(4, 34)[14], 0);
     EXPECT_GT(cell_colours(4, 34)[4], 0);
     EXPECT_EQ(cell_colours(5, 30), (std::map<uint8_t, int>{{4, 128}})); // the solid block
-    EXPECT_GT(cell_colours(1, 1)[1], 0);                               // the pattern in colour 1 on 0
+    EXPECT_GT(cell_colours(1, 1)[1], 0);                                // the pattern in colour 1 on 0
     EXPECT_GT(cell_colours(1, 1)[0], 0);
 }
 

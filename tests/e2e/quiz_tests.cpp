@@ -39,8 +39,8 @@ protected:
                 const uint8_t expected = static_cast<uint8_t>(test_picture_colour(x + i, y + j) ^ (ring ? 12 : 0));
                 const uint8_t got = image.pixels[static_cast<std::size_t>((y + j) * 640 + x + i)];
                 if (got != expected) {
-                    return ::testing::AssertionFailure() << "pixel " << x + i << "," << y + j << " is " << int{got}
-                                                         << ", expected " << int{expected};
+                    return ::testing::AssertionFailure()
+                           << "pixel " << x + i << "," << y + j << " is " << int{got} << ", expected " << int{expected};
                 }
             }
         }
@@ -54,8 +54,8 @@ TEST_F(Quiz, AWholeRunWithTheSeedsQuestionsVerdictsAndTally)
     use_places("six.dat");
     // expected_draws.py 1.5 3 Marokko Egypte Kenia Nigeria Ghana Zuid-Afrika:
     // order 3 4 6 2 5 1; right slots B B C A C C.
-    ProgramRun run = run_program_with("Space 3 1" + shot_token("q1") + "A Enter Right b" + shot_token("v1") +
-                                          "Esc" + shot_token("q2") + "a" + shot_token("v2") + "x c x a x c x a x" +
+    ProgramRun run = run_program_with("Space 3 1" + shot_token("q1") + "A Enter Right b" + shot_token("v1") + "Esc" +
+                                          shot_token("q2") + "a" + shot_token("v2") + "x c x a x c x a x" +
                                           shot_token("result") + "Esc" + shot_token("menu") + "E",
                                       "00:00:01.50", dir);
     EXPECT_EQ(run.result.exit_status, 0);
@@ -128,8 +128,7 @@ TEST_F(Quiz, CountsOfZeroAndBelowAskNothing)
         const bool negative = std::string(fixture) == "negative.dat";
         EXPECT_EQ(row("result", 4), std::string(80, ' ')) << fixture;
         EXPECT_EQ(row("result", 6).substr(0, 15), "U had er 0 goed") << fixture;
-        EXPECT_EQ(row("result", 10).substr(0, 18), negative ? "van de-3 opgaves  " : "van de 0 opgaves  ")
-            << fixture;
+        EXPECT_EQ(row("result", 10).substr(0, 18), negative ? "van de-3 opgaves  " : "van de 0 opgaves  ") << fixture;
     }
 }
 
@@ -182,12 +181,12 @@ TEST_F(Quiz, RandomKeyStormsEndCleanly)
     for (const char* file : {"zarvlan1.dat", "zarvlan2.dat", "zarvlan3.dat", "zarvlan4.dat", "zarvlan5.dat"}) {
         use_places("six.dat", file);
     }
-    for (const char* file : {"zarvdat1.dat", "zarvdat2.dat", "zarvdat3.dat", "zarvdat4.dat", "zarvdat5.dat",
-                             "zarvdat6.dat"}) {
+    for (const char* file :
+         {"zarvdat1.dat", "zarvdat2.dat", "zarvdat3.dat", "zarvdat4.dat", "zarvdat5.dat", "zarvdat6.dat"}) {
         use_places("quoted.dat", file);
     }
-    const char* pool[] = {"1", "2", "3", "4", "5", "6", "a", "b", "c", "a", "b", "c", "A", "Right",
-                          "Left", "x", "Enter", "i", "h", "7", "#0,59", "Space", "M", "K", "Esc"};
+    const char* pool[] = {"1",     "2",    "3", "4",     "5", "6", "a", "b",     "c",     "a", "b", "c",  "A",
+                          "Right", "Left", "x", "Enter", "i", "h", "7", "#0,59", "Space", "M", "K", "Esc"};
     uint32_t state = 12345;
     for (int storm = 0; storm < 20; ++storm) {
         std::string keys = "Space";

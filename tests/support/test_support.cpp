@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <memory>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,7 +24,7 @@ extern char** environ;
 namespace zarv::test {
 
 ProgramRun run_program_with(const std::string& keys, const std::string& clock, const std::string& directory,
-                     long idle_polls)
+                            long idle_polls)
 {
     ProgramRun run;
     HeadlessOptions options;
@@ -83,8 +83,8 @@ IndexedImage read_png(const std::string& path)
     }
     png_init_io(png, file.get());
     png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-    IndexedImage out{static_cast<int>(png_get_image_width(png, info)),
-                     static_cast<int>(png_get_image_height(png, info)), {}};
+    IndexedImage out{
+        static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info)), {}};
     png_bytepp rows = png_get_rows(png, info);
     for (int y = 0; y < out.height; ++y) {
         out.pixels.insert(out.pixels.end(), rows[y], rows[y] + out.width);
@@ -135,7 +135,6 @@ std::string read_text_file(const std::string& path)
     buffer << in.rdbuf();
     return buffer.str();
 }
-
 
 ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory,
                        const std::vector<std::string>& environment)
@@ -215,8 +214,8 @@ void write_test_picture_with_netpbm(const std::string& path)
         }
     }
     write_file(dir + "/picture.ppm", image);
-    const std::string command = "ppmtopcx -palette='" + dir + "/palette.ppm' '" + dir + "/picture.ppm' > '" + path +
-                                "' 2>/dev/null";
+    const std::string command =
+        "ppmtopcx -palette='" + dir + "/palette.ppm' '" + dir + "/picture.ppm' > '" + path + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("ppmtopcx failed (Debian package netpbm)");
     }

@@ -27,7 +27,7 @@ struct ProgramRun {
 // Runs the program with key tokens and a fixed clock, in `directory` for its
 // files (the machine's current directory).
 ProgramRun run_program_with(const std::string& keys, const std::string& clock = "00:00:01.50",
-                     const std::string& directory = ".", long idle_polls = 2000);
+                            const std::string& directory = ".", long idle_polls = 2000);
 
 // Row `row` of the cells text (1-based), as UTF-8.
 std::string cells_row(const std::string& cells, int row);

@@ -129,7 +129,8 @@ TEST(Atlas, PicturesAndPlacesAgreeWithTheManifest)
                 const uint8_t under = pixel_at(screen, cx, cy);
                 EXPECT_GE(marker_contrast(under), threshold) << expected["name"].string;
                 if (expected["source"].string == "DCW") {
-                    const int id = ids[static_cast<std::size_t>(cy - area.top)][static_cast<std::size_t>(cx - area.left)];
+                    const int id =
+                        ids[static_cast<std::size_t>(cy - area.top)][static_cast<std::size_t>(cx - area.left)];
                     EXPECT_EQ(map["country_ids"][std::to_string(id)].string, expected["id"].string)
                         << expected["name"].string << " is not on its own land";
                     EXPECT_EQ(under, static_cast<uint8_t>(map["colours"][expected["id"].string].number));

@@ -39,6 +39,7 @@ struct BoxCase {
 
 TEST(Font, BoxDrawingCharactersReachTheEdgesTheyJoin)
 {
+    // clang-format off
     const BoxCase cases[] = {
         {0xB3, true, true, false, false},  {0xC4, false, false, true, true},  {0xDA, false, true, false, true},
         {0xBF, false, true, true, false},  {0xC0, true, false, false, true},  {0xD9, true, false, true, false},
@@ -49,6 +50,7 @@ TEST(Font, BoxDrawingCharactersReachTheEdgesTheyJoin)
         {0xD5, false, true, false, true},  {0xB8, false, true, true, false},  {0xD6, false, true, false, true},
         {0xB7, false, true, true, false},
     };
+    // clang-format on
     for (const BoxCase& c : cases) {
         const Glyph& g = cp437_glyphs[c.code];
         uint8_t left_column = 0;

@@ -27,6 +27,7 @@ Offsets lit_offsets(const GraphicsScreen& screen, int cx, int cy)
 
 TEST(Circle, MidpointPixelsForRadiiZeroToThree)
 {
+    // clang-format off
     const Offsets expected[] = {
         {{0, 0}},
         {{0, 1}, {0, -1}, {1, 0}, {-1, 0}},
@@ -34,6 +35,7 @@ TEST(Circle, MidpointPixelsForRadiiZeroToThree)
         {{0, 3}, {0, -3}, {3, 0}, {-3, 0}, {1, 3}, {-1, 3}, {1, -3}, {-1, -3}, {3, 1}, {-3, 1}, {3, -1}, {-3, -1},
          {2, 2}, {-2, 2}, {2, -2}, {-2, -2}},
     };
+    // clang-format on
     for (int r = 0; r <= 3; ++r) {
         GraphicsScreen screen;
         draw_circle(screen, 320, 220, r, 12);

@@ -42,6 +42,7 @@ std::variant<int, std::string> perform(FileTable& files, char kind)
 TEST(ItemReader, ItemsOfTheTextFileConventions)
 {
     using namespace std::string_literals;
+    // clang-format off
     const ItemCase cases[] = {
         {"one place a line", "3\r\nAlfa, 400, 120\r\n", {{'N', 3}, {'T', "Alfa"}, {'N', 400}, {'N', 120}}},
         {"one item a line", "3\r\nAlfa\r\n400\r\n120\r\n", {{'N', 3}, {'T', "Alfa"}, {'N', 400}, {'N', 120}}},
@@ -67,6 +68,7 @@ TEST(ItemReader, ItemsOfTheTextFileConventions)
         {"a quote is an ordinary byte in a number", "\"5\",6", {{'N', 0}, {'N', 6}}},
         {"case and inner bytes stay", "s-Hertogenbosch\r\n\x89X", {{'T', "s-Hertogenbosch"}, {'T', "\x89X"}}},
     };
+    // clang-format on
     for (const ItemCase& c : cases) {
         const std::string dir = test::temp_directory();
         test::write_file(dir + "/items.dat", c.bytes);
@@ -86,6 +88,7 @@ struct NumberCase {
 
 TEST(ItemReader, NumberConversion)
 {
+    // clang-format off
     const NumberCase cases[] = {
         {"40000", error(6)},  {"32767.4", 32767},  {"32767.5", error(6)}, {"-32768", -32768},
         {"-32768.5", -32768}, {"-32769", error(6)}, {"abc", 0},           {"12abc", 12},
@@ -96,6 +99,7 @@ TEST(ItemReader, NumberConversion)
         {"40000%", error(13)}, {"7!", 7},           {"\t\n 1\t2", 12},    {"", 0},
         {".5", 0},            {"1.5", 2},           {"-", 0},             {"99999999999999999999", error(6)},
     };
+    // clang-format on
     for (const NumberCase& c : cases) {
         int got = 0;
         try {

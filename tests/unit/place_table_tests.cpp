@@ -36,7 +36,7 @@ bool operator==(const Expected& a, const Expected& b)
     return a.name == b.name && a.x == b.x && a.y == b.y;
 }
 
-const std::vector<Expected> six = {{"Marokko", 400, 60}, {"Egypte", 560, 40},  {"Kenia", 600, 200},
+const std::vector<Expected> six = {{"Marokko", 400, 60},  {"Egypte", 560, 40}, {"Kenia", 600, 200},
                                    {"Nigeria", 450, 160}, {"Ghana", 420, 180}, {"Zuid-Afrika", 520, 360}};
 
 TEST(LoadPlaces, OnePlaceALineAndOneItemALineReadTheSame)
@@ -47,8 +47,11 @@ TEST(LoadPlaces, OnePlaceALineAndOneItemALineReadTheSame)
 
 TEST(LoadPlaces, QuotedNamesAndFractionsRoundHalfToEven)
 {
-    const std::vector<Expected> expected = {
-        {"Bonaire, Sint Eustatius", 400, 60}, {"Aruba", 401, 62}, {"Cura\x87" "ao", 402, 62}};
+    const std::vector<Expected> expected = {{"Bonaire, Sint Eustatius", 400, 60},
+                                            {"Aruba", 401, 62},
+                                            {"Cura\x87"
+                                             "ao",
+                                             402, 62}};
     EXPECT_EQ(loaded("quoted.dat"), expected);
 }
 

@@ -69,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
                                          RoundingCase{-3.5, -4}, RoundingCase{2.4999, 2}, RoundingCase{2.5001, 3},
                                          RoundingCase{(1.0 / 256) * 640, 2}, RoundingCase{0.375 * 4, 2},
                                          RoundingCase{0.625 * 4, 2}, RoundingCase{0.875 * 4, 4},
-                                         RoundingCase{(16777215.0 / 16777216.0) * 640, 640},
-                                         RoundingCase{0.0, 0}, RoundingCase{-32768.5, -32768},
-                                         RoundingCase{32767.4, 32767}),
+                                         RoundingCase{(16777215.0 / 16777216.0) * 640, 640}, RoundingCase{0.0, 0},
+                                         RoundingCase{-32768.5, -32768}, RoundingCase{32767.4, 32767}),
                          [](const testing::TestParamInfo<RoundingCase>& param) { return std::to_string(param.index); });
 
 TEST(Rounding, OutsideTheRangeRaisesOverflow)

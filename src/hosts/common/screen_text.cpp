@@ -28,10 +28,10 @@ std::string cells_text(const Console& console)
     const int rows = screen_rows(console);
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= text_columns; ++column) {
-            const uint8_t byte = console.mode == ScreenMode::graphics
-                                     ? console.graphics_cells[static_cast<std::size_t>((row - 1) * text_columns +
-                                                                                       column - 1)]
-                                     : cell_at(console.text, row, column).character;
+            const uint8_t byte =
+                console.mode == ScreenMode::graphics
+                    ? console.graphics_cells[static_cast<std::size_t>((row - 1) * text_columns + column - 1)]
+                    : cell_at(console.text, row, column).character;
             append_utf8(out, cp437_to_unicode(byte));
         }
         out += '\n';

@@ -21,9 +21,9 @@ namespace zarv {
 
 struct ScriptItem {
     enum class Kind { key, wait, shot } kind = Kind::key;
-    Text key;            // key
-    long count = 0;      // wait
-    std::string name;    // shot
+    Text key;         // key
+    long count = 0;   // wait
+    std::string name; // shot
 };
 
 struct KeyScript {

@@ -35,16 +35,26 @@ double now_seconds()
 std::optional<uint8_t> scan_code_of(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_UP: case SDLK_KP_8: return 72;
-    case SDLK_DOWN: case SDLK_KP_2: return 80;
-    case SDLK_LEFT: case SDLK_KP_4: return 75;
-    case SDLK_RIGHT: case SDLK_KP_6: return 77;
-    case SDLK_HOME: case SDLK_KP_7: return 71;
-    case SDLK_END: case SDLK_KP_1: return 79;
-    case SDLK_PAGEUP: case SDLK_KP_9: return 73;
-    case SDLK_PAGEDOWN: case SDLK_KP_3: return 81;
-    case SDLK_INSERT: case SDLK_KP_0: return 82;
-    case SDLK_DELETE: case SDLK_KP_PERIOD: return 83;
+    case SDLK_UP:
+    case SDLK_KP_8: return 72;
+    case SDLK_DOWN:
+    case SDLK_KP_2: return 80;
+    case SDLK_LEFT:
+    case SDLK_KP_4: return 75;
+    case SDLK_RIGHT:
+    case SDLK_KP_6: return 77;
+    case SDLK_HOME:
+    case SDLK_KP_7: return 71;
+    case SDLK_END:
+    case SDLK_KP_1: return 79;
+    case SDLK_PAGEUP:
+    case SDLK_KP_9: return 73;
+    case SDLK_PAGEDOWN:
+    case SDLK_KP_3: return 81;
+    case SDLK_INSERT:
+    case SDLK_KP_0: return 82;
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD: return 83;
     default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) {
@@ -100,8 +110,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    host->window_ = SDL_CreateWindow("ZARV Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                                     480 * scale, flags);
+    host->window_ =
+        SDL_CreateWindow("ZARV Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale, flags);
     if (host->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
@@ -216,11 +226,8 @@ void SdlHost::pump_events(Machine& machine)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-        case SDL_QUIT:
-            end_program(machine);
-        case SDL_KEYDOWN:
-            handle_key(machine, &event.key);
-            break;
+        case SDL_QUIT: end_program(machine);
+        case SDL_KEYDOWN: handle_key(machine, &event.key); break;
         case SDL_TEXTINPUT: {
             if ((SDL_GetModState() & KMOD_ALT) != 0) {
                 break;
@@ -231,13 +238,11 @@ void SdlHost::pump_events(Machine& machine)
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 present(machine, true);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -254,8 +259,8 @@ void SdlHost::present(const Machine& machine, bool force)
         const auto row_bytes = static_cast<std::size_t>(image.width);
         auto row_differs = [&](int y) {
             const auto offset = static_cast<std::ptrdiff_t>(y) * image.width;
-            return !std::equal(image.pixels.begin() + offset, image.pixels.begin() + offset +
-                                                                  static_cast<std::ptrdiff_t>(row_bytes),
+            return !std::equal(image.pixels.begin() + offset,
+                               image.pixels.begin() + offset + static_cast<std::ptrdiff_t>(row_bytes),
                                shown_.pixels.begin() + offset);
         };
         while (first <= last && !row_differs(first)) {

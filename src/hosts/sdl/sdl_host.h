@@ -18,7 +18,7 @@ struct SDL_Texture;
 namespace zarv {
 
 struct SdlOptions {
-    int scale = 0;                     // 0: the largest whole multiple that fits the desktop
+    int scale = 0; // 0: the largest whole multiple that fits the desktop
     bool fullscreen = false;
     // The classic pace: one poll of the keyboard a displayed frame, so the
     // title's lines pile up over several seconds, as on the PC of the time.
