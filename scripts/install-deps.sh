@@ -4,7 +4,7 @@
 set -euo pipefail
 
 play=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
-test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool x11-apps)
+test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool x11-apps python3)
 bench=("${test[@]}" python3 python3-pil)
 glyphs=(python3 xfonts-terminus)
 atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshhg-high nodejs)

@@ -31,7 +31,9 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-template <typename Source> void decode(GraphicsScreen& screen, Source& source)
+// Kept out of its callers: inlined into load_map_picture, beside the file
+// handling, the decoding loop was compiled half as fast.
+template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen, Source& source)
 {
     // The read position stays in locals, so the pixel stores cannot alias it.
     const uint8_t* cursor = nullptr;

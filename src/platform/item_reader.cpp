@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/random.h"
 
 namespace zarv {
 
@@ -261,15 +262,8 @@ int16_t numeric_value(const Text& item)
     if (plain_integer && integral) {
         return static_cast<int16_t>(value);
     }
-    double rounded = std::floor(value);
-    const double fraction = value - rounded;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) {
-        rounded += 1.0;
-    }
-    if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-        raise_error(ErrorCode::overflow);
-    }
-    return static_cast<int16_t>(rounded);
+    // Half to the even neighbour; 6 when the result leaves the 16-bit range.
+    return round_to_int16(value);
 }
 
 void open_for_input(FileTable& files, const Text& name, int16_t file_number)

@@ -104,7 +104,8 @@ def session_to_the_farewell(binary, work, env):
     program = subprocess.Popen([binary, "--clock", "00:00:01.50", "--scale", "1"], cwd=work, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     window = window_of(env)
-    title = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (272, 192, 384, 208)) > 0.1)
+    title = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (272, 192, 384, 208)) > 0.1 and
+                      share(rows, PALETTE[0]) < 0.97)
     check(len(title) == 480 and len(title[0]) == 640, "the window is 640 x 480 at --scale 1")
     # The title box: white letters on black in the middle, coloured lines around it.
     check(share(title, PALETTE[15], (272, 192, 384, 208)) > 0.1, "the title box stands in the middle")

@@ -10,11 +10,13 @@ marker. Needs Debian's gmt with gmt-dcw (country polygons) and gmt-gshhg-high
 (land, lakes, rivers), python3-pyproj, python3-numpy, python3-netcdf4, and the
 npm packages of package.json (GeoNames cities, Dutch country names).
 """
+import atexit
 import collections
 import concurrent.futures
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -55,8 +57,13 @@ def contrast(colour):
     return math.sqrt(sum((x - y) ** 2 for x, y in zip(a, b)))
 
 
+# GMT leaves a history file where it runs: not in the source tree.
+GMT_WORK = tempfile.mkdtemp(prefix="zarv-atlas-")
+atexit.register(shutil.rmtree, GMT_WORK, True)
+
+
 def run(args):
-    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    return subprocess.run(args, check=True, capture_output=True, text=True, cwd=GMT_WORK).stdout
 
 
 # ---------------------------------------------------------------- sources
@@ -521,11 +528,23 @@ def make_map(region, polygons, all_cities, dutch):
 
 def choose_cities(region, frame, all_cities, picture):
     wanted = set(region["city_countries"])
-    candidates = [c for c in all_cities if c["country"] in wanted and c["featureCode"] != "PPLX"]
+    limits = region.get("city_longitudes", {})
+
+    def in_part(c):
+        west, east = limits.get(c["country"], (-180.0, 180.0))
+        return west <= c["loc"]["coordinates"][0] < east
+
+    candidates = [c for c in all_cities if c["country"] in wanted and c["featureCode"] != "PPLX" and in_part(c)]
     # Capitals (and the Netherlands' provincial capitals) first, then by size.
     def rank(c):
-        first = c["featureCode"] in ("PPLC", "PPLG") or (region["key"] == "1" and c["featureCode"] == "PPLA")
+        # Seats of government come first only in the Netherlands (Den Haag):
+        # elsewhere GeoNames has stray ones, which take their turn by size.
+        dutch = region["key"] == "1"
+        first = c["featureCode"] == "PPLC" or (dutch and c["featureCode"] in ("PPLA", "PPLG"))
         return (0 if first else 1, -c["population"], c["cityId"])
+
+    def plain(name):
+        return "".join(ch for ch in unicodedata.normalize("NFKD", name) if not unicodedata.combining(ch)).lower()
 
     chosen, names = [], set()
     spacing = region["city_spacing_px"]
@@ -541,11 +560,12 @@ def choose_cities(region, frame, all_cities, picture):
             continue
         name = atlas.CITY_NAMES.get((c["name"], c["country"]), c["name"])
         name = cp437_name(name)
-        if name is None or len(name) > MAX_NAME or name in names:
+        # Names alike but for accents (San José, San Jose) would confuse: the larger one stays.
+        if name is None or len(name) > MAX_NAME or plain(name) in names:
             continue
         if any((centre[0] - o["centre"][0]) ** 2 + (centre[1] - o["centre"][1]) ** 2 < spacing ** 2 for o in chosen):
             continue
-        names.add(name)
+        names.add(plain(name))
         chosen.append({
             "name": name, "source": "GeoNames", "id": c["cityId"], "lat": lat_, "lon": lon_,
             "projected_px": [px, py], "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3],

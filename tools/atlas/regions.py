@@ -120,10 +120,21 @@ CITY_NAMES = {
     ("Bogotá", "CO"): "Bogota",
     ("Brasília", "BR"): "Brasília",
     ("São Paulo", "BR"): "Sao Paulo",
+    ("Köln", "DE"): "Keulen",
+    ("Kharkiv", "UA"): "Charkiv",
+    ("Nizhniy Novgorod", "RU"): "Nizjni Novgorod",
+    ("Rostov-na-Donu", "RU"): "Rostov aan de Don",
+    ("Nay Pyi Taw", "MM"): "Naypyidaw",
+    ("Nur-Sultan", "KZ"): "Astana",
+    ("Male", "MV"): "Malé",
+    ("Marrakesh", "MA"): "Marrakech",
+    ("Acapulco de Juárez", "MX"): "Acapulco",
+    ("Juárez", "MX"): "Ciudad Juárez",
 }
 
 # Each map: the projection, points (longitude, latitude) its extent must hold,
-# and how its cities are chosen.
+# and how its cities are chosen. Russia's cities west of the Urals (60° east)
+# are European, those east of them Asian.
 REGIONS = [
     {
         "key": "1", "name": "Nederland", "picture": "zarvtek1.pcx", "projection": "EPSG:28992",
@@ -134,7 +145,7 @@ REGIONS = [
     {
         "key": "2", "name": "Europa", "picture": "zarvtek2.pcx", "projection": "EPSG:3035",
         "country_file": "zarvlan5.dat", "countries": EUROPE, "city_file": "zarvdat6.dat",
-        "city_countries": EUROPE,
+        "city_countries": EUROPE, "city_longitudes": {"RU": (-180.0, 60.0)},
         "extent_points": [(-24.5, 63.5), (-10.0, 36.0), (34.6, 34.6), (48.0, 58.0), (28.0, 71.2)],
         "cities": 60, "city_spacing_px": 9, "rivers": False,
     },
@@ -150,6 +161,7 @@ REGIONS = [
         "key": "4", "name": "Azië", "picture": "zarvtek6.pcx",
         "projection": "+proj=laea +lat_0=40 +lon_0=95 +x_0=0 +y_0=0 +ellps=WGS84 +units=m +no_defs",
         "country_file": "zarvlan3.dat", "countries": ASIA, "city_file": "zarvdat4.dat", "city_countries": ASIA,
+        "city_longitudes": {"RU": (60.0, 180.0)},
         "extent_points": [(26.0, 36.0), (26.0, 42.0), (34.2, 29.5), (43.0, 12.5), (60.0, 22.5), (73.4, -0.7),
                           (106.0, -7.0), (125.0, -9.5), (141.0, -9.0), (146.0, 45.0), (180.0, 66.0),
                           (105.0, 77.7)],
