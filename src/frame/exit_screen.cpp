@@ -24,8 +24,7 @@ void show_exit_screen(Machine& machine)
     }
     set_colour(console, 4);
     for (int16_t row = 4; row <= 18; ++row) {
-        move_cursor(console, row, 20);
-        print_line(console, repeat_char(40, Text(1, full_block)));
+        print_line_at(console, row, 20, repeat_char(40, Text(1, full_block)));
     }
     set_colour(console, 14, 4);
     struct Label {
@@ -41,8 +40,7 @@ void show_exit_screen(Machine& machine)
         {12, 35, "TOT STRAKS"},
     }};
     for (const Label& label : labels) {
-        move_cursor(console, label.row, label.column);
-        print_line(console, label.text);
+        print_line_at(console, label.row, label.column, label.text);
     }
     move_cursor(console, 23, 1);
     end_program(machine);

@@ -52,7 +52,7 @@ NextScreen start_up(Machine& machine, ProgramState& state)
     make_marker_sprite(machine, state);
     do {
         title_pass(machine, state);
-    } while (compare_text(poll_key(machine), char_text(0)) <= 0);
+    } while (!key_pressed(poll_key(machine)));
     return go_to(ScreenId::main_menu);
 }
 

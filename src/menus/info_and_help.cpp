@@ -53,7 +53,7 @@ NextScreen show_info_screen(Machine& machine, ProgramState& state)
         if (state.line_colour == 15) {
             state.line_colour = 0;
         }
-        if (compare_text(poll_key(machine), char_text(0)) > 0) {
+        if (key_pressed(poll_key(machine))) {
             return go_to(ScreenId::main_menu);
         }
     }

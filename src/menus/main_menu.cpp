@@ -5,25 +5,10 @@
 
 namespace zarv {
 
-namespace {
-
-bool key_pressed(const Text& key)
-{
-    return compare_text(key, char_text(0)) > 0;
-}
-
-void write_at(Console& console, int16_t row, int16_t column, const Text& text)
-{
-    move_cursor(console, row, column);
-    print_line(console, text);
-}
-
-} // namespace
-
 void draw_menu_header(Console& console)
 {
     set_colour(console, 3);
-    write_at(console, 1, 1, "                       ZOQ-SOFTWARE's ZARV Quiz ver.1.0");
+    print_line_at(console, 1, 1, "                       ZOQ-SOFTWARE's ZARV Quiz ver.1.0");
     set_colour(console, 4);
     draw_line(console, 1, 32, 640, 32);
 }
@@ -31,7 +16,7 @@ void draw_menu_header(Console& console)
 void draw_map_frame(Console& console)
 {
     set_colour(console, 3);
-    write_at(console, 1, 1, "   ZOQ-SOFTWARE's ZARV Quiz ver.1.0");
+    print_line_at(console, 1, 1, "   ZOQ-SOFTWARE's ZARV Quiz ver.1.0");
     set_colour(console, 4);
     draw_line(console, 1, 32, 310, 32);
     draw_line(console, 310, 1, 310, 440);
@@ -56,11 +41,11 @@ NextScreen main_menu(Machine& machine, ProgramState& state)
     draw_menu_header(console);
     set_colour(console, 7);
     for (const Region& region : region_table()) {
-        write_at(console, region.menu_row, 5, region.menu_label);
+        print_line_at(console, region.menu_row, 5, region.menu_label);
     }
-    write_at(console, 5, 45, "I - INFO");
-    write_at(console, 7, 45, "H - HELP");
-    write_at(console, 9, 45, "E - EINDE");
+    print_line_at(console, 5, 45, "I - INFO");
+    print_line_at(console, 7, 45, "H - HELP");
+    print_line_at(console, 9, 45, "E - EINDE");
     state.line_colour = 0;
     for (;;) {
         menu_pass(machine, state);
@@ -95,15 +80,15 @@ NextScreen show_map_screen(Machine& machine, ProgramState& state, const Region& 
     load_map_picture(machine, region.map_picture_file);
     draw_map_frame(console);
     set_colour(console, 15);
-    write_at(console, 27, 55, region.map_screen_label);
+    print_line_at(console, 27, 55, region.map_screen_label);
     NextScreen quiz = go_to(ScreenId::quiz);
     if (region.country_file.empty()) {
         state.active_quiz_file = region.city_file;
         quiz.question_line = city_question;
         return quiz;
     }
-    write_at(console, 4, 1, "1 - Landen");
-    write_at(console, 6, 1, "2 - Steden");
+    print_line_at(console, 4, 1, "1 - Landen");
+    print_line_at(console, 6, 1, "2 - Steden");
     for (;;) {
         const Text key = poll_key(machine);
         if (!key_pressed(key)) {

@@ -13,8 +13,7 @@ void draw_title_box(Console& console)
     set_colour(console, 15);
     int16_t row = 12;
     for (const Text& text : rows) {
-        move_cursor(console, row++, 35);
-        print_line(console, text);
+        print_line_at(console, row++, 35, text);
     }
 }
 

@@ -227,6 +227,12 @@ void print_line(Console& console, const Text& text)
     new_line(console);
 }
 
+void print_line_at(Console& console, int16_t row, int16_t column, const Text& text)
+{
+    move_cursor(console, row, column);
+    print_line(console, text);
+}
+
 Text number_text(int16_t value)
 {
     Text text(1, value < 0 ? '-' : ' ');

@@ -53,6 +53,8 @@ void move_cursor(Console& console, int16_t row, int16_t column);
 
 void print_text(Console& console, const Text& text);
 void print_line(Console& console, const Text& text);
+// move_cursor, then print_line: how the program writes nearly every line.
+void print_line_at(Console& console, int16_t row, int16_t column, const Text& text);
 // A blank or minus sign, the digits, one trailing blank.
 void print_number(Console& console, int16_t value);
 Text number_text(int16_t value);

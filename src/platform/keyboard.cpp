@@ -23,6 +23,11 @@ bool push_key(Keyboard& keyboard, Text key_text)
     return true;
 }
 
+bool key_pressed(const Text& key_text)
+{
+    return compare_text(key_text, char_text(0)) > 0;
+}
+
 Text poll_key(Machine& machine)
 {
     ++machine.keyboard.polls;

@@ -37,4 +37,8 @@ bool push_key(Keyboard& keyboard, Text key_text);
 // empty text when none waits.
 Text poll_key(Machine& machine);
 
+// The program's test for "a key was pressed, ordinary or extended": the key
+// text compares greater than char_text(0).
+bool key_pressed(const Text& key_text);
+
 } // namespace zarv

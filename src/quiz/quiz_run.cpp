@@ -11,12 +11,6 @@ namespace {
 const Text blank_32(32, ' ');
 const Text blank_36(36, ' ');
 
-void write_at(Console& console, int16_t row, const Text& text)
-{
-    move_cursor(console, row, 1);
-    print_line(console, text);
-}
-
 void write_count_line(Console& console, int16_t row, const Text& before, int16_t value, const Text& after)
 {
     move_cursor(console, row, 1);
@@ -78,7 +72,7 @@ bool ask_question(Machine& machine, ProgramState& state, int16_t place)
     put_marker(machine, state, place);
     // Only 36 columns are blanked: longer texts leave their tails until the menu.
     for (int16_t row = 8; row <= 15; ++row) {
-        write_at(console, row, blank_36);
+        print_line_at(console, row, 1, blank_36);
     }
     return true;
 }
@@ -98,7 +92,7 @@ void run_quiz(Machine& machine, ProgramState& state, const Text& question_line)
     set_colour(console, 1);
     write_count_line(console, 4, "Er zijn", table.place_count, "opgavens");
     set_colour(console, 15);
-    write_at(console, 6, question_line);
+    print_line_at(console, 6, 1, question_line);
     const int16_t count = table.place_count;
     for (int16_t i = 1; i <= count; ++i) {
         const int16_t place = table.question_order[static_cast<std::size_t>(i)];
@@ -109,7 +103,7 @@ void run_quiz(Machine& machine, ProgramState& state, const Text& question_line)
         }
     }
     for (int16_t row = 4; row <= 6; ++row) {
-        write_at(console, row, blank_32);
+        print_line_at(console, row, 1, blank_32);
     }
     set_colour(console, 15);
     write_count_line(console, 6, "U had er", state.tally.right_count, "goed");
