@@ -41,6 +41,8 @@ constexpr const char* version = R"(ZARV Quiz 1.0
 Screen font: the quiz's code page 437 glyph table, converted from a bitmap font
 Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name "Terminus Font".
 Licensed under the SIL Open Font License 1.1 (third_party/font/OFL.txt).
+Maps and places: Digital Chart of the World for GMT and GSHHG (LGPL-3.0-or-later),
+cities from GeoNames (CC BY 4.0); see third_party/atlas/NOTICE.
 )";
 
 int bad_option(const std::string& message)
