@@ -101,9 +101,7 @@ void draw_circle(GraphicsScreen& screen, int16_t cx, int16_t cy, double radius, 
         const long points[8][2] = {{cx + x, cy + y}, {cx - x, cy + y}, {cx + x, cy - y}, {cx - x, cy - y},
                                    {cx + y, cy + x}, {cx - y, cy + x}, {cx + y, cy - x}, {cx - y, cy - x}};
         for (const auto& p : points) {
-            if (on_screen(static_cast<int>(p[0]), static_cast<int>(p[1]))) {
-                set_pixel(screen, static_cast<int>(p[0]), static_cast<int>(p[1]), colour);
-            }
+            set_pixel(screen, static_cast<int>(p[0]), static_cast<int>(p[1]), colour); // clips
         }
         if (x >= y) {
             break;

@@ -123,13 +123,7 @@ TEST_F(Help, TheInfoScreenAnimatesUnderTheTitleBoxUntilAnyKey)
     EXPECT_EQ(info.pixels[static_cast<std::size_t>(180 * 640 + 275)], 0);
     // Back in the menu, its first new line is in colour 1.
     const IndexedImage menu = read_png(dir + "/menu.png");
-    std::set<uint8_t> band;
-    for (int y = 240; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            band.insert(menu.pixels[static_cast<std::size_t>(y * 640 + x)]);
-        }
-    }
-    EXPECT_EQ(band, (std::set<uint8_t>{0, 1}));
+    EXPECT_EQ(colours_in(menu, {0, 240, 639, 479}), (std::set<uint8_t>{0, 1}));
 }
 
 TEST(HelpFile, TheDeliveredFileIsTwoPagesOfShortLines)

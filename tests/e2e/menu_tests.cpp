@@ -11,22 +11,6 @@
 namespace zarv::test {
 namespace {
 
-struct Rect {
-    int x0, y0, x1, y1;
-    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-std::set<uint8_t> colours_in(const IndexedImage& image, const Rect& r)
-{
-    std::set<uint8_t> colours;
-    for (int y = r.y0; y <= r.y1; ++y) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            colours.insert(image.pixels[static_cast<std::size_t>(y * image.width + x)]);
-        }
-    }
-    return colours;
-}
-
 class MapScreen : public testing::Test {
 protected:
     void SetUp() override

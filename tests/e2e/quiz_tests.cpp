@@ -67,14 +67,8 @@ TEST_F(Quiz, AWholeRunWithTheSeedsQuestionsVerdictsAndTally)
     EXPECT_EQ(row("q1", 10).substr(0, 12), "C - Marokko ");
     EXPECT_TRUE(marker_at(shot("q1"), 600, 200)) << "Kenia";
     // The count and the choices in colour 1, the question in 15, on black cells.
-    auto colours_of_row = [&](const IndexedImage& image, int r) {
-        std::set<uint8_t> colours;
-        for (int y = (r - 1) * 16; y < r * 16; ++y) {
-            for (int x = 0; x < 80; ++x) {
-                colours.insert(image.pixels[static_cast<std::size_t>(y * 640 + x)]);
-            }
-        }
-        return colours;
+    auto colours_of_row = [](const IndexedImage& image, int r) {
+        return colours_in(image, {0, (r - 1) * 16, 79, r * 16 - 1});
     };
     EXPECT_EQ(colours_of_row(shot("q1"), 4), (std::set<uint8_t>{0, 1}));
     EXPECT_EQ(colours_of_row(shot("q1"), 6), (std::set<uint8_t>{0, 15}));

@@ -58,6 +58,17 @@ std::string screen_row(const Console& console, int row)
     return cells_row(cells_text(console), row);
 }
 
+std::set<uint8_t> colours_in(const IndexedImage& image, const Rect& r)
+{
+    std::set<uint8_t> colours;
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            colours.insert(image.pixels[static_cast<std::size_t>(y * image.width + x)]);
+        }
+    }
+    return colours;
+}
+
 std::map<uint8_t, int> colour_counts(const GraphicsScreen& screen, int x0, int y0, int x1, int y1)
 {
     std::map<uint8_t, int> counts;

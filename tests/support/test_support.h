@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ std::string cells_row(const std::string& cells, int row);
 
 // Cell text of the current screen, row by row.
 std::string screen_row(const Console& console, int row);
+
+// A rectangle of pixels, both corners included.
+struct Rect {
+    int x0, y0, x1, y1;
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The colours that occur in a rectangle of an image.
+std::set<uint8_t> colours_in(const IndexedImage& image, const Rect& r);
 
 std::map<uint8_t, int> colour_counts(const GraphicsScreen& screen, int x0, int y0, int x1, int y1);
 

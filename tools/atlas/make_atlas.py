@@ -484,7 +484,7 @@ def make_map(region, polygons, all_cities, dutch):
     country_places = []
     if region["country_file"]:
         for code in region["countries"]:
-            if code not in id_of or code not in colours and id_of[code] not in colours:
+            if code not in id_of or id_of[code] not in colours:
                 raise SystemExit("%s: %s is not on the map" % (region["name"], code))
             country = id_of[code]
             mask = (ids == country) & (picture == colours[country])
