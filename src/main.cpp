@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                 return bad_option("--scale takes a number from 1 to 16");
             }
         } else if (arg == "--speed") {
-            if (!zarv::parse_speed(v, sdl_options)) {
+            if (!zarv::parse_speed(v, sdl_options.pace)) {
                 return bad_option("--speed takes classic, max or a number of polls per frame");
             }
         } else if (arg == "--record") {

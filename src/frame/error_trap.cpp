@@ -4,7 +4,7 @@
 
 namespace zarv {
 
-void error_trap(Machine& machine, ProgramState& state)
+NextScreen error_trap(Machine& machine, ProgramState& state)
 {
     Console& console = machine.console;
     resume_at(machine.errors);

@@ -12,7 +12,7 @@ constexpr char full_block = '\xDB';
 constexpr char horizontal_rule = '\xC4';
 } // namespace
 
-void show_exit_screen(Machine& machine)
+NextScreen show_exit_screen(Machine& machine)
 {
     Console& console = machine.console;
     run_command(machine.system, "break on");

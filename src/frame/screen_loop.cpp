@@ -1,6 +1,8 @@
 // The screen loop.
 #include "frame/screen_loop.h"
 
+#include <type_traits>
+
 #include "frame/program_end.h"
 #include "frame/start_up.h"
 #include "menus/info_and_help.h"
@@ -13,18 +15,29 @@ namespace {
 
 NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen)
 {
-    switch (screen.id) {
-    case ScreenId::start_up: return start_up(machine, state);
-    case ScreenId::error_trap: error_trap(machine, state);
-    case ScreenId::main_menu: return main_menu(machine, state);
-    case ScreenId::map_screen:
-        return show_map_screen(machine, state, region_table()[static_cast<std::size_t>(screen.region - 1)]);
-    case ScreenId::info_screen: return show_info_screen(machine, state);
-    case ScreenId::help_viewer: return show_help_viewer(machine);
-    case ScreenId::quiz: run_quiz(machine, state, screen.question_line); return go_to(ScreenId::main_menu);
-    case ScreenId::exit_screen: show_exit_screen(machine);
-    }
-    return go_to(ScreenId::main_menu);
+    return std::visit(
+        [&](const auto& next) -> NextScreen {
+            using Screen = std::decay_t<decltype(next)>;
+            if constexpr (std::is_same_v<Screen, StartUpScreen>) {
+                return start_up(machine, state);
+            } else if constexpr (std::is_same_v<Screen, MainMenuScreen>) {
+                return main_menu(machine, state);
+            } else if constexpr (std::is_same_v<Screen, MapScreen>) {
+                return show_map_screen(machine, next.region);
+            } else if constexpr (std::is_same_v<Screen, InfoScreen>) {
+                return show_info_screen(machine, state);
+            } else if constexpr (std::is_same_v<Screen, HelpScreen>) {
+                return show_help_viewer(machine);
+            } else if constexpr (std::is_same_v<Screen, QuizScreen>) {
+                return run_quiz(machine, state, next);
+            } else if constexpr (std::is_same_v<Screen, ExitScreen>) {
+                return show_exit_screen(machine);
+            } else {
+                static_assert(std::is_same_v<Screen, ErrorTrapScreen>, "every screen is entered");
+                return error_trap(machine, state);
+            }
+        },
+        screen);
 }
 
 } // namespace
@@ -32,7 +45,7 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
 ProgramResult run_program(Machine& machine, ProgramState& state)
 {
     start_system(machine.system);
-    NextScreen screen = go_to(ScreenId::start_up);
+    NextScreen screen = StartUpScreen{};
     for (;;) {
         try {
             screen = enter(machine, state, screen);
@@ -42,10 +55,10 @@ ProgramResult run_program(Machine& machine, ProgramState& state)
                 machine.system.system_break = machine.system.saved_break_state;
                 return {trap_exit_status, untrapped_message(error), true};
             }
-            if (screen.id != ScreenId::error_trap) {
+            if (!std::holds_alternative<ErrorTrapScreen>(screen)) {
                 state.trap_next_step = 2;
             }
-            screen = go_to(ScreenId::error_trap);
+            screen = ErrorTrapScreen{};
         } catch (const ProgramEnd& end) {
             return {end.exit_status, {}, false};
         }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/machine.h"
-#include "quiz/program_state.h"
+#include "program/program_state.h"
 
 namespace zarv {
 

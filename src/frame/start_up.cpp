@@ -31,15 +31,11 @@ void title_pass(Machine& machine, ProgramState& state)
 {
     Console& console = machine.console;
     draw_title_box(console);
-    ++state.line_colour;
-    set_colour(console, state.line_colour);
+    set_colour(console, next_line_colour(state));
     const int16_t x = round_to_int16(static_cast<double>(next_random(machine.random)) * 640.0);
     draw_line(console, x, 0, x, 440);
     const int16_t y = round_to_int16(static_cast<double>(next_random(machine.random)) * 440.0);
     draw_line(console, 0, y, 640, y);
-    if (state.line_colour == 15) {
-        state.line_colour = 0;
-    }
 }
 
 NextScreen start_up(Machine& machine, ProgramState& state)
@@ -53,7 +49,7 @@ NextScreen start_up(Machine& machine, ProgramState& state)
     do {
         title_pass(machine, state);
     } while (!key_pressed(poll_key(machine)));
-    return go_to(ScreenId::main_menu);
+    return MainMenuScreen{};
 }
 
 } // namespace zarv

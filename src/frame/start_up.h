@@ -1,9 +1,9 @@
 // The program's entry: start-up, the marker sprite and the title animation.
 #pragma once
 
-#include "menus/next_screen.h"
 #include "platform/machine.h"
-#include "quiz/program_state.h"
+#include "program/next_screen.h"
+#include "program/program_state.h"
 
 namespace zarv {
 

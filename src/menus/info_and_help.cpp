@@ -28,7 +28,7 @@ bool wait_for_turn_or_escape(Machine& machine, char turn)
         if (compare_text(key, Text{}) <= 0) {
             continue;
         }
-        if (key == char_text(27)) {
+        if (key == char_text(key_escape)) {
             return false;
         }
         if (key.back() == turn) {
@@ -45,16 +45,13 @@ NextScreen show_info_screen(Machine& machine, ProgramState& state)
     clear_screen(console);
     state.line_colour = 0;
     for (;;) {
-        ++state.line_colour;
+        const int16_t colour = next_line_colour(state);
         const int16_t y = round_to_int16(static_cast<double>(next_random(machine.random)) * 440.0);
-        set_colour(console, state.line_colour);
+        set_colour(console, colour);
         draw_line(console, 1, y, 640, y);
         draw_title_box(console);
-        if (state.line_colour == 15) {
-            state.line_colour = 0;
-        }
         if (key_pressed(poll_key(machine))) {
-            return go_to(ScreenId::main_menu);
+            return MainMenuScreen{};
         }
     }
 }
@@ -71,13 +68,13 @@ NextScreen show_help_viewer(Machine& machine)
         // The arrow keys' texts end in "M" (right) and "K" (left).
         if (!wait_for_turn_or_escape(machine, 'M')) {
             close_file(machine.files, help_file_number);
-            return go_to(ScreenId::main_menu);
+            return MainMenuScreen{};
         }
         clear_screen(console);
         show_help_page(machine, help_lines);
         close_file(machine.files, help_file_number);
         if (!wait_for_turn_or_escape(machine, 'K')) {
-            return go_to(ScreenId::main_menu);
+            return MainMenuScreen{};
         }
     }
 }

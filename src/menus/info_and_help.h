@@ -2,9 +2,9 @@
 // viewer, both reached from the main menu.
 #pragma once
 
-#include "menus/next_screen.h"
 #include "platform/machine.h"
-#include "quiz/program_state.h"
+#include "program/next_screen.h"
+#include "program/program_state.h"
 
 namespace zarv {
 

@@ -25,13 +25,9 @@ void draw_map_frame(Console& console)
 
 void menu_pass(Machine& machine, ProgramState& state)
 {
-    ++state.line_colour;
-    set_colour(machine.console, state.line_colour);
+    set_colour(machine.console, next_line_colour(state));
     const int16_t y = round_to_int16(static_cast<double>(next_random(machine.random)) * 150.0 + 260.0);
     draw_line(machine.console, 1, y, 640, y);
-    if (state.line_colour == 15) {
-        state.line_colour = 0;
-    }
 }
 
 NextScreen main_menu(Machine& machine, ProgramState& state)
@@ -55,25 +51,23 @@ NextScreen main_menu(Machine& machine, ProgramState& state)
         }
         for (const Region& region : region_table()) {
             if (key == region.key) {
-                NextScreen next = go_to(ScreenId::map_screen);
-                next.region = static_cast<int16_t>(&region - region_table().data() + 1);
-                return next;
+                return MapScreen{region};
             }
         }
         if (key == "i" || key == "I") {
-            return go_to(ScreenId::info_screen);
+            return InfoScreen{};
         }
         if (key == "h" || key == "H") {
-            return go_to(ScreenId::help_viewer);
+            return HelpScreen{};
         }
-        if (key == "e" || key == "E" || key == char_text(27)) {
-            return go_to(ScreenId::exit_screen);
+        if (key == "e" || key == "E" || key == char_text(key_escape)) {
+            return ExitScreen{};
         }
         // Any other key: the lines go on, the menu is not redrawn.
     }
 }
 
-NextScreen show_map_screen(Machine& machine, ProgramState& state, const Region& region)
+NextScreen show_map_screen(Machine& machine, const Region& region)
 {
     Console& console = machine.console;
     clear_screen(console);
@@ -81,11 +75,8 @@ NextScreen show_map_screen(Machine& machine, ProgramState& state, const Region& 
     draw_map_frame(console);
     set_colour(console, 15);
     print_line_at(console, 27, 55, region.map_screen_label);
-    NextScreen quiz = go_to(ScreenId::quiz);
     if (region.country_file.empty()) {
-        state.active_quiz_file = region.city_file;
-        quiz.question_line = city_question;
-        return quiz;
+        return QuizScreen{region.city_file, city_question};
     }
     print_line_at(console, 4, 1, "1 - Landen");
     print_line_at(console, 6, 1, "2 - Steden");
@@ -95,17 +86,13 @@ NextScreen show_map_screen(Machine& machine, ProgramState& state, const Region& 
             continue;
         }
         if (key == "1") {
-            state.active_quiz_file = region.country_file;
-            quiz.question_line = country_question;
-            return quiz;
+            return QuizScreen{region.country_file, country_question};
         }
         if (key == "2") {
-            state.active_quiz_file = region.city_file;
-            quiz.question_line = city_question;
-            return quiz;
+            return QuizScreen{region.city_file, city_question};
         }
-        if (key == char_text(27)) {
-            return go_to(ScreenId::main_menu);
+        if (key == char_text(key_escape)) {
+            return MainMenuScreen{};
         }
     }
 }

@@ -1,10 +1,10 @@
 // The main menu, the hub of the program, and the region map screens.
 #pragma once
 
-#include "menus/next_screen.h"
-#include "menus/region_table.h"
 #include "platform/machine.h"
-#include "quiz/program_state.h"
+#include "program/next_screen.h"
+#include "program/program_state.h"
+#include "program/region_table.h"
 
 namespace zarv {
 
@@ -16,9 +16,9 @@ NextScreen main_menu(Machine& machine, ProgramState& state);
 void draw_menu_header(Console& console);
 void draw_map_frame(Console& console);
 
-// Shows the region's map and leads to a quiz (with active_quiz_file set) or
+// Shows the region's map and leads to a quiz of one of its place files or
 // back to the main menu.
-NextScreen show_map_screen(Machine& machine, ProgramState& state, const Region& region);
+NextScreen show_map_screen(Machine& machine, const Region& region);
 
 // One pass of the menu's line animation.
 void menu_pass(Machine& machine, ProgramState& state);

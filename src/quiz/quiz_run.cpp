@@ -51,7 +51,7 @@ bool ask_question(Machine& machine, ProgramState& state, int16_t place)
     int16_t answer = 0;
     while (answer == 0) {
         const Text key = wait_for_key(machine);
-        if (key == char_text(27)) {
+        if (key == char_text(key_escape)) {
             // Marker, texts and choices stay until the main menu clears the screen.
             return false;
         }
@@ -79,10 +79,11 @@ bool ask_question(Machine& machine, ProgramState& state, int16_t place)
 
 } // namespace
 
-void run_quiz(Machine& machine, ProgramState& state, const Text& question_line)
+NextScreen run_quiz(Machine& machine, ProgramState& state, const QuizScreen& quiz)
 {
     Console& console = machine.console;
     PlaceTable& table = state.places;
+    state.active_quiz_file = quiz.place_file;
     load_places(machine, table, state.active_quiz_file);
     // Fewer than three different names can never fill the three choices.
     if (table.place_count > 0 && different_names_up_to_three(table) < 3) {
@@ -92,14 +93,14 @@ void run_quiz(Machine& machine, ProgramState& state, const Text& question_line)
     set_colour(console, 1);
     write_count_line(console, 4, "Er zijn", table.place_count, "opgavens");
     set_colour(console, 15);
-    print_line_at(console, 6, 1, question_line);
+    print_line_at(console, 6, 1, quiz.question_line);
     const int16_t count = table.place_count;
     for (int16_t i = 1; i <= count; ++i) {
         const int16_t place = table.question_order[static_cast<std::size_t>(i)];
         put_marker(machine, state, place);
         if (!ask_question(machine, state, place)) {
             reset_quiz(state);
-            return;
+            return MainMenuScreen{};
         }
     }
     for (int16_t row = 4; row <= 6; ++row) {
@@ -111,6 +112,7 @@ void run_quiz(Machine& machine, ProgramState& state, const Text& question_line)
     write_count_line(console, 10, "van de", table.place_count, "opgaves");
     wait_for_key(machine);
     reset_quiz(state);
+    return MainMenuScreen{};
 }
 
 void reset_quiz(ProgramState& state)

@@ -1,7 +1,7 @@
 // The quiz's draws: ordering 120 places, and one question's choices.
 #include <benchmark/benchmark.h>
 
-#include "quiz/question_order.h"
+#include "places/question_order.h"
 
 namespace zarv {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "maps/picture_loader.h"
-#include "menus/region_table.h"
+#include "program/region_table.h"
 #include "support/test_support.h"
 
 namespace zarv::test {

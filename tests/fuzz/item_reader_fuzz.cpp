@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "places/place_table.h"
 #include "platform/errors.h"
-#include "quiz/place_table.h"
 
 namespace {
 

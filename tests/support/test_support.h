@@ -13,7 +13,7 @@
 #include "hosts/common/screen_image.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/machine.h"
-#include "quiz/program_state.h"
+#include "program/program_state.h"
 
 namespace zarv::test {
 

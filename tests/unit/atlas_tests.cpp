@@ -8,9 +8,9 @@
 
 #include "hosts/common/cp437_unicode.h"
 #include "maps/picture_loader.h"
-#include "menus/region_table.h"
+#include "places/place_table.h"
 #include "platform/palette.h"
-#include "quiz/place_table.h"
+#include "program/region_table.h"
 #include "support/json.h"
 #include "support/test_support.h"
 

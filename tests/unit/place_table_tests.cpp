@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "places/place_table.h"
 #include "platform/errors.h"
-#include "quiz/place_table.h"
 #include "support/test_support.h"
 
 namespace zarv {

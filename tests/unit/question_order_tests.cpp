@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "quiz/question_order.h"
+#include "places/question_order.h"
 
 namespace zarv {
 namespace {

@@ -1,51 +1,14 @@
 // The headless host.
 #include "hosts/headless/headless_host.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <utility>
 
-#include "hosts/common/png_file.h"
-#include "hosts/common/screen_image.h"
-#include "hosts/common/screen_text.h"
+#include "hosts/common/real_clock.h"
+#include "hosts/common/screen_files.h"
 #include "hosts/common/terminal_output.h"
 #include "platform/machine.h"
 
 namespace zarv {
-
-ClockReading real_clock()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto since_second = now - std::chrono::system_clock::from_time_t(seconds);
-    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count() / 10;
-    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths % 100)};
-}
-
-bool write_screen_files(const Machine& machine, const std::string& png_path, const std::string& cells_path)
-{
-    bool ok = true;
-    if (!png_path.empty()) {
-        std::string error;
-        if (!write_png(png_path, screen_image(machine.console), error)) {
-            std::fprintf(stderr, "zarv: cannot write %s: %s\n", png_path.c_str(), error.c_str());
-            ok = false;
-        }
-    }
-    if (!cells_path.empty()) {
-        std::ofstream out(cells_path, std::ios::binary);
-        out << cells_text(machine.console);
-        if (!out) {
-            std::fprintf(stderr, "zarv: cannot write %s\n", cells_path.c_str());
-            ok = false;
-        }
-    }
-    return ok;
-}
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
 
@@ -88,7 +51,7 @@ void HeadlessHost::on_poll(Machine& machine)
         }
     }
     if (++idle_ >= options_.idle_polls) {
-        throw ProgramEnd{idle_exit_status};
+        end_program(machine, idle_exit_status);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hosts/headless/key_script.h"
+#include "hosts/common/key_script.h"
 #include "platform/host.h"
 
 namespace zarv {
@@ -35,11 +35,5 @@ private:
     long waited_ = 0;
     long idle_ = 0;
 };
-
-// Writes NAME.png and NAME.txt of the current screen; false on failure, with
-// a message on standard error.
-bool write_screen_files(const Machine& machine, const std::string& png_path, const std::string& cells_path);
-
-ClockReading real_clock();
 
 } // namespace zarv

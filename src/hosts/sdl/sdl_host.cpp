@@ -4,18 +4,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "hosts/common/cp437_unicode.h"
+#include "hosts/common/key_table.h"
 #include "hosts/common/png_file.h"
+#include "hosts/common/real_clock.h"
 #include "hosts/common/screen_image.h"
 #include "hosts/common/terminal_output.h"
-#include "hosts/headless/headless_host.h"
-#include "hosts/headless/key_script.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
 
@@ -23,68 +21,58 @@ namespace zarv {
 
 namespace {
 
-constexpr double pump_interval_seconds = 0.001;
-
-double now_seconds()
-{
-    using clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-}
-
-// PC scan codes of the keys that give no character.
-std::optional<uint8_t> scan_code_of(SDL_Keycode key)
+// The desktop's keys without a character, in the shared key table's names.
+// Keys of the numeric pad count only while Num Lock is off; with it on they
+// give digits through text input.
+std::optional<HostKey> host_key_of(SDL_Keycode key, bool num_lock)
 {
     switch (key) {
-    case SDLK_UP:
-    case SDLK_KP_8: return 72;
-    case SDLK_DOWN:
-    case SDLK_KP_2: return 80;
-    case SDLK_LEFT:
-    case SDLK_KP_4: return 75;
-    case SDLK_RIGHT:
-    case SDLK_KP_6: return 77;
-    case SDLK_HOME:
-    case SDLK_KP_7: return 71;
-    case SDLK_END:
-    case SDLK_KP_1: return 79;
-    case SDLK_PAGEUP:
-    case SDLK_KP_9: return 73;
-    case SDLK_PAGEDOWN:
-    case SDLK_KP_3: return 81;
-    case SDLK_INSERT:
-    case SDLK_KP_0: return 82;
-    case SDLK_DELETE:
-    case SDLK_KP_PERIOD: return 83;
+    case SDLK_ESCAPE: return HostKey::escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return HostKey::enter;
+    case SDLK_BACKSPACE: return HostKey::backspace;
+    case SDLK_TAB: return HostKey::tab;
+    case SDLK_UP: return HostKey::up;
+    case SDLK_DOWN: return HostKey::down;
+    case SDLK_LEFT: return HostKey::left;
+    case SDLK_RIGHT: return HostKey::right;
+    case SDLK_HOME: return HostKey::home;
+    case SDLK_END: return HostKey::end;
+    case SDLK_PAGEUP: return HostKey::page_up;
+    case SDLK_PAGEDOWN: return HostKey::page_down;
+    case SDLK_INSERT: return HostKey::insert;
+    case SDLK_DELETE: return HostKey::delete_key;
+    case SDLK_F1: return HostKey::f1;
+    case SDLK_F2: return HostKey::f2;
+    case SDLK_F3: return HostKey::f3;
+    case SDLK_F4: return HostKey::f4;
+    case SDLK_F5: return HostKey::f5;
+    case SDLK_F6: return HostKey::f6;
+    case SDLK_F7: return HostKey::f7;
+    case SDLK_F8: return HostKey::f8;
+    case SDLK_F9: return HostKey::f9;
+    case SDLK_F10: return HostKey::f10;
     default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) {
-        return static_cast<uint8_t>(59 + (key - SDLK_F1));
+    if (num_lock) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    switch (key) {
+    case SDLK_KP_8: return HostKey::up;
+    case SDLK_KP_2: return HostKey::down;
+    case SDLK_KP_4: return HostKey::left;
+    case SDLK_KP_6: return HostKey::right;
+    case SDLK_KP_7: return HostKey::home;
+    case SDLK_KP_1: return HostKey::end;
+    case SDLK_KP_9: return HostKey::page_up;
+    case SDLK_KP_3: return HostKey::page_down;
+    case SDLK_KP_0: return HostKey::insert;
+    case SDLK_KP_PERIOD: return HostKey::delete_key;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
-
-bool parse_speed(const std::string& text, SdlOptions& options)
-{
-    if (text == "classic") {
-        options.unthrottled = false;
-        options.polls_per_frame = SdlOptions{}.polls_per_frame;
-        return true;
-    }
-    if (text == "max") {
-        options.unthrottled = true;
-        return true;
-    }
-    char* end = nullptr;
-    const long polls = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || polls < 1) {
-        return false;
-    }
-    options.unthrottled = false;
-    options.polls_per_frame = polls;
-    return true;
-}
 
 SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 
@@ -95,11 +83,12 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
         return nullptr;
     }
     std::unique_ptr<SdlHost> host(new SdlHost(options));
+    double frame_seconds = 1.0 / 60.0;
     int scale = options.scale;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         if (mode.refresh_rate > 0) {
-            host->frame_seconds_ = 1.0 / mode.refresh_rate;
+            frame_seconds = 1.0 / mode.refresh_rate;
         }
         if (scale == 0) {
             scale = std::max(1, std::min((mode.w - 40) / 640, (mode.h - 80) / 480));
@@ -117,7 +106,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    const Uint32 vsync = options.unthrottled ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 vsync = options.pace.unthrottled ? 0 : SDL_RENDERER_PRESENTVSYNC;
     host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (host->renderer_ == nullptr) {
         host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -148,7 +137,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
         }
     }
     SDL_StartTextInput();
-    host->next_frame_ = now_seconds();
+    host->pacer_ = std::make_unique<FramePacer>(options.pace, frame_seconds, steady_pace_clock());
     return host;
 }
 
@@ -173,10 +162,8 @@ ClockReading SdlHost::read_clock()
 {
     const ClockReading clock = options_.clock ? *options_.clock : real_clock();
     if (record_) {
-        char text[32];
-        std::snprintf(text, sizeof text, "clock:%02d:%02d:%02d.%02d\n", clock.hours, clock.minutes, clock.seconds,
-                      clock.hundredths);
-        record_ << text;
+        recorder_.record_clock(clock);
+        record_ << recorder_.take_text();
     }
     return clock;
 }
@@ -199,25 +186,15 @@ void SdlHost::handle_key(Machine& machine, const void* raw)
         }
         return;
     }
-    switch (key) {
-    case SDLK_ESCAPE: push_key(machine.keyboard, Text(1, '\x1b')); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: push_key(machine.keyboard, Text(1, '\r')); return;
-    case SDLK_BACKSPACE: push_key(machine.keyboard, Text(1, '\b')); return;
-    case SDLK_TAB: push_key(machine.keyboard, Text(1, '\t')); return;
-    default: break;
-    }
-    // Keys of the numeric pad give digits through text input while Num Lock is on.
-    const bool keypad = key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD;
-    if (!(keypad && (mods & KMOD_NUM) != 0)) {
-        if (const auto scan = scan_code_of(key)) {
-            push_key(machine.keyboard, extended_key(*scan));
-            return;
-        }
+    if (const auto host_key = host_key_of(key, (mods & KMOD_NUM) != 0)) {
+        push_key(machine.keyboard, pc_key_text(*host_key));
+        return;
     }
     // Ctrl with a letter gives its control code, as on the PC.
     if ((mods & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
-        push_key(machine.keyboard, Text(1, static_cast<char>(key - SDLK_a + 1)));
+        if (const auto text = control_key_text(static_cast<char>(key))) {
+            push_key(machine.keyboard, *text);
+        }
     }
 }
 
@@ -317,52 +294,25 @@ void SdlHost::record_poll(const Machine& machine)
     if (!record_) {
         return;
     }
-    if (machine.keyboard.queue.empty()) {
-        ++empty_polls_;
-        return;
-    }
-    if (empty_polls_ > 0) {
-        record_ << "wait:" << empty_polls_ << ' ';
-    }
-    record_ << key_token(machine.keyboard.queue.front()) << '\n';
-    empty_polls_ = 0;
+    recorder_.record_poll(machine.keyboard);
+    record_ << recorder_.take_text();
 }
 
 void SdlHost::on_poll(Machine& machine)
 {
-    const double now = now_seconds();
-    if (now - last_pump_ >= pump_interval_seconds) {
-        last_pump_ = now;
-        pump_events(machine);
-    }
-    record_poll(machine);
-    ++polls_this_frame_;
-    const bool switched = machine.console.screen_switches != seen_switches_;
-    if (switched) {
+    if (machine.console.screen_switches != seen_switches_) {
         seen_switches_ = machine.console.screen_switches;
         present(machine, false);
     }
-    if (options_.unthrottled) {
-        if (now >= next_frame_) {
-            present(machine, false);
-            next_frame_ = now + frame_seconds_;
-        }
-        return;
-    }
-    if (polls_this_frame_ >= options_.polls_per_frame) {
-        // The classic pace: a fixed budget of polls a frame, then the rest of
-        // the frame is slept off (or waited for by vsync).
-        polls_this_frame_ = 0;
+    if (pacer_->poll()) {
         present(machine, false);
-        const double after = now_seconds();
-        next_frame_ += frame_seconds_;
-        if (next_frame_ < after - frame_seconds_) {
-            next_frame_ = after; // fell behind: do not try to catch up
-        }
-        if (after < next_frame_) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(next_frame_ - after));
-        }
+        pacer_->finish_frame();
+        // After the wait, so that a key pressed during it is taken at once.
+        pump_events(machine);
+    } else if (pacer_->events_due()) {
+        pump_events(machine);
     }
+    record_poll(machine);
 }
 
 void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt)

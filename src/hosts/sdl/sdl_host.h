@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/key_script.h"
 #include "hosts/common/screen_image.h"
 #include "platform/host.h"
 
@@ -20,16 +22,10 @@ namespace zarv {
 struct SdlOptions {
     int scale = 0; // 0: the largest whole multiple that fits the desktop
     bool fullscreen = false;
-    // The classic pace: one poll of the keyboard a displayed frame, so the
-    // title's lines pile up over several seconds, as on the PC of the time.
-    long polls_per_frame = 1;
-    bool unthrottled = false;          // --speed max
+    PaceSettings pace;
     std::string record_path;           // --record
     std::optional<ClockReading> clock; // --clock
 };
-
-// classic, max, or a number of polls per frame.
-bool parse_speed(const std::string& text, SdlOptions& options);
 
 class SdlHost : public Host {
 public:
@@ -57,15 +53,12 @@ private:
     SDL_Texture* graphics_texture_ = nullptr;
     SDL_Texture* text_texture_ = nullptr;
     bool vsync_ = false;
-    double frame_seconds_ = 1.0 / 60.0;
-    long polls_this_frame_ = 0;
-    double last_pump_ = 0;
-    double next_frame_ = 0;
+    std::unique_ptr<FramePacer> pacer_;
     uint32_t seen_switches_ = 0;
     IndexedImage shown_;
     std::vector<uint32_t> argb_;
     std::ofstream record_;
-    long empty_polls_ = 0;
+    ScriptRecorder recorder_;
 };
 
 } // namespace zarv

@@ -1,5 +1,5 @@
 // Loading a place file.
-#include "quiz/place_table.h"
+#include "places/place_table.h"
 
 #include "platform/errors.h"
 

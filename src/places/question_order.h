@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "places/place_table.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "quiz/place_table.h"
 
 namespace zarv {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "places/place_table.h"
+#include "places/question_order.h"
 #include "platform/text.h"
-#include "quiz/place_table.h"
-#include "quiz/question_order.h"
 
 namespace zarv {
 
@@ -30,5 +30,14 @@ struct ProgramState {
     // The error trap's next step when one of its own steps fails.
     int trap_next_step = 0;
 };
+
+// The colour of an animation pass's line: one step on from the last, and after
+// 15 the next pass starts again from 1.
+inline int16_t next_line_colour(ProgramState& state)
+{
+    const auto colour = static_cast<int16_t>(state.line_colour + 1);
+    state.line_colour = colour == 15 ? int16_t{0} : colour;
+    return colour;
+}
 
 } // namespace zarv

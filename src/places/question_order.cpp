@@ -1,5 +1,5 @@
 // Question order and answer choices.
-#include "quiz/question_order.h"
+#include "places/question_order.h"
 
 namespace zarv {
 

@@ -1,5 +1,5 @@
 // The region table.
-#include "menus/region_table.h"
+#include "program/region_table.h"
 
 namespace zarv {
 

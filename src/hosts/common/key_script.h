@@ -1,8 +1,9 @@
-// Key scripts for the headless host: keys, pauses, screenshots and the clock,
+// Key scripts, replayed by the headless host and recorded by the window: keys, pauses, screenshots and the clock,
 // as blank-separated tokens.
 //
 //   a  3  E  ,       one printable character stands for itself
-//   Esc Enter Space Tab Backspace Left Right Up Down F1 ... F10
+//   Esc Enter Space Tab Backspace Left Right Up Down Home End PageUp PageDown
+//   Insert Delete F1 ... F10
 //   #N               the one-byte key N;  #0,N  the two-byte key text 0, N
 //   wait:N           the next N polls find no key
 //   shot:NAME        NAME.png and NAME.txt of the screen at that moment
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -39,5 +41,24 @@ std::optional<ClockReading> parse_clock(const std::string& text);
 
 // The script token for a key text, for recording.
 std::string key_token(const Text& key);
+
+// "clock:HH:MM:SS.CC"
+std::string clock_token(const ClockReading& clock);
+
+// Writes a session as a key script: the clock read for the seed, then each
+// key as the poll that takes it finds it, after a wait for the empty polls
+// before it, so that the script replays the same game.
+class ScriptRecorder {
+public:
+    void record_clock(const ClockReading& clock);
+    // Called at every poll, after the host has delivered its keys.
+    void record_poll(const Keyboard& keyboard);
+    // The script recorded since the last call.
+    std::string take_text();
+
+private:
+    std::string text_;
+    long empty_polls_ = 0;
+};
 
 } // namespace zarv

@@ -1,10 +1,11 @@
 // Parsing key scripts.
-#include "hosts/headless/key_script.h"
+#include "hosts/common/key_script.h"
 
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "hosts/common/cp437_unicode.h"
 #include "platform/keyboard.h"
@@ -18,27 +19,43 @@ struct NamedKey {
     Text key;
 };
 
-const std::array<NamedKey, 19> named_keys = {{
-    {"Esc", Text(1, '\x1b')},
-    {"Enter", Text(1, '\r')},
-    {"Space", Text(1, ' ')},
-    {"Tab", Text(1, '\t')},
-    {"Backspace", Text(1, '\b')},
-    {"Left", extended_key(scan_left)},
-    {"Right", extended_key(scan_right)},
-    {"Up", extended_key(scan_up)},
-    {"Down", extended_key(scan_down)},
-    {"F1", extended_key(59)},
-    {"F2", extended_key(60)},
-    {"F3", extended_key(61)},
-    {"F4", extended_key(62)},
-    {"F5", extended_key(63)},
-    {"F6", extended_key(64)},
-    {"F7", extended_key(65)},
-    {"F8", extended_key(66)},
-    {"F9", extended_key(67)},
-    {"F10", extended_key(68)},
-}};
+Text key_text(uint8_t byte)
+{
+    return Text(1, static_cast<char>(byte));
+}
+
+// The one table of named tokens, for replay and for recording alike.
+const std::array<NamedKey, 25>& named_keys()
+{
+    static const std::array<NamedKey, 25> table = {{
+        {"Esc", key_text(key_escape)},
+        {"Enter", key_text(key_enter)},
+        {"Space", key_text(key_space)},
+        {"Tab", key_text(key_tab)},
+        {"Backspace", key_text(key_backspace)},
+        {"Left", extended_key(scan_left)},
+        {"Right", extended_key(scan_right)},
+        {"Up", extended_key(scan_up)},
+        {"Down", extended_key(scan_down)},
+        {"Home", extended_key(scan_home)},
+        {"End", extended_key(scan_end)},
+        {"PageUp", extended_key(scan_page_up)},
+        {"PageDown", extended_key(scan_page_down)},
+        {"Insert", extended_key(scan_insert)},
+        {"Delete", extended_key(scan_delete)},
+        {"F1", extended_key(scan_f1)},
+        {"F2", extended_key(scan_f1 + 1)},
+        {"F3", extended_key(scan_f1 + 2)},
+        {"F4", extended_key(scan_f1 + 3)},
+        {"F5", extended_key(scan_f1 + 4)},
+        {"F6", extended_key(scan_f1 + 5)},
+        {"F7", extended_key(scan_f1 + 6)},
+        {"F8", extended_key(scan_f1 + 7)},
+        {"F9", extended_key(scan_f1 + 8)},
+        {"F10", extended_key(scan_f10)},
+    }};
+    return table;
+}
 
 std::optional<long> parse_number(const std::string& text, long low, long high)
 {
@@ -90,7 +107,7 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
         item.kind = ScriptItem::Kind::wait; // a wait of no polls: nothing happens
         return item;
     }
-    for (const auto& named : named_keys) {
+    for (const auto& named : named_keys()) {
         if (token == named.name) {
             item.key = named.key;
             return item;
@@ -162,7 +179,7 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 
 std::string key_token(const Text& key)
 {
-    for (const auto& named : named_keys) {
+    for (const auto& named : named_keys()) {
         if (key == named.key) {
             return named.name;
         }
@@ -179,6 +196,41 @@ std::string key_token(const Text& key)
     std::string token = "#";
     token += std::to_string(byte);
     return token;
+}
+
+} // namespace zarv
+
+namespace zarv {
+
+std::string clock_token(const ClockReading& clock)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "clock:%02d:%02d:%02d.%02d", clock.hours, clock.minutes, clock.seconds,
+                  clock.hundredths);
+    return text;
+}
+
+void ScriptRecorder::record_clock(const ClockReading& clock)
+{
+    text_ += clock_token(clock) + "\n";
+}
+
+void ScriptRecorder::record_poll(const Keyboard& keyboard)
+{
+    if (keyboard.queue.empty()) {
+        ++empty_polls_;
+        return;
+    }
+    if (empty_polls_ > 0) {
+        text_ += "wait:" + std::to_string(empty_polls_) + " ";
+    }
+    text_ += key_token(keyboard.queue.front()) + "\n";
+    empty_polls_ = 0;
+}
+
+std::string ScriptRecorder::take_text()
+{
+    return std::exchange(text_, {});
 }
 
 } // namespace zarv

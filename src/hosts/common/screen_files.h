@@ -1,0 +1,15 @@
+// Writing the current screen to files: an indexed PNG whose pixel values are
+// the palette indices, and the cell text as UTF-8.
+#pragma once
+
+#include <string>
+
+#include "platform/machine.h"
+
+namespace zarv {
+
+// Writes whichever of the two paths is not empty; false on failure, with a
+// message on standard error.
+bool write_screen_files(const Machine& machine, const std::string& png_path, const std::string& cells_path);
+
+} // namespace zarv
