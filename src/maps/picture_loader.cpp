@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,11 +15,11 @@ namespace {
 // The file's bytes, a read buffer at a time.
 class FileBytes {
 public:
-    explicit FileBytes(SystemFile& file) : file_(file), buffer_(picture_read_buffer_bytes) {}
+    explicit FileBytes(ByteSource& file) : file_(file), buffer_(picture_read_buffer_bytes) {}
     std::span<const uint8_t> refill() { return {buffer_.data(), file_.read(buffer_)}; }
 
 private:
-    SystemFile& file_;
+    ByteSource& file_;
     std::vector<uint8_t> buffer_;
 };
 
@@ -95,12 +96,11 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
 void load_map_picture(Machine& machine, const Text& file_name)
 {
     set_screen_mode(machine.console, ScreenMode::graphics);
-    SystemFile file = SystemFile::open(machine.files.directory, file_name);
-    file.seek(picture_header_bytes);
-    FileBytes bytes(file);
+    const std::unique_ptr<ByteSource> file = open_file(machine.files, file_name);
+    file->seek(picture_header_bytes);
+    FileBytes bytes(*file);
     decode(machine.console.graphics, bytes);
     select_planes(machine.console.graphics, 15);
-    file.close();
 }
 
 void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -45,6 +46,25 @@ namespace {
     case ENOMEDIUM: raise_error(ErrorCode::disk_not_ready);
     case EMEDIUMTYPE: raise_error(ErrorCode::disk_media_error);
     default: raise_error(ErrorCode::device_io_error);
+    }
+}
+
+class FileByteSource : public ByteSource {
+public:
+    explicit FileByteSource(SystemFile file) : file_(std::move(file)) {}
+    std::size_t read(std::span<uint8_t> out) override { return file_.read(out); }
+    void seek(std::size_t position) override { file_.seek(position); }
+
+private:
+    SystemFile file_;
+};
+
+// A name with a directory part is never looked for elsewhere.
+void check_plain_name(const Text& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != Text::npos || name.find('\\') != Text::npos ||
+        name.find('\0') != Text::npos) {
+        raise_error(ErrorCode::path_not_found);
     }
 }
 
@@ -104,10 +124,7 @@ SystemFile& SystemFile::operator=(SystemFile&& other) noexcept
 
 SystemFile SystemFile::open(const std::string& directory, const Text& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != Text::npos || name.find('\\') != Text::npos ||
-        name.find('\0') != Text::npos) {
-        raise_error(ErrorCode::path_not_found);
-    }
+    check_plain_name(name);
     const std::string path = find_directory_entry(directory, name);
     if (path.empty()) {
         raise_error(ErrorCode::file_not_found);
@@ -150,6 +167,36 @@ void SystemFile::close()
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+std::size_t MemoryByteSource::read(std::span<uint8_t> out)
+{
+    if (position_ >= bytes_.size()) {
+        return 0;
+    }
+    const std::size_t count = std::min(out.size(), bytes_.size() - position_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, out.begin());
+    position_ += count;
+    return count;
+}
+
+std::unique_ptr<ByteSource> open_file(const FileTable& files, const Text& name)
+{
+    if (!files.memory_folder) {
+        return std::make_unique<FileByteSource>(SystemFile::open(files.directory, name));
+    }
+    check_plain_name(name);
+    // The exact name first, else the first that matches without regard to case.
+    const MemoryFolder& folder = *files.memory_folder;
+    auto found = folder.find(name);
+    if (found == folder.end()) {
+        found = std::find_if(folder.begin(), folder.end(),
+                             [&](const auto& entry) { return same_ignoring_case(entry.first, name); });
+    }
+    if (found == folder.end()) {
+        raise_error(ErrorCode::file_not_found);
+    }
+    return std::make_unique<MemoryByteSource>(found->second);
 }
 
 void close_all_files(FileTable& files)

@@ -1,6 +1,6 @@
 // Files of the current directory: finding a name without regard to letter
-// case, reading a file's bytes, and the file channels through which text files
-// are read item by item under a file number.
+// case, opening a file's bytes as a byte source, and the file channels through
+// which text files are read item by item under a file number.
 #pragma once
 
 #include <array>
@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/byte_source.h"
+#include "platform/item_scanner.h"
 #include "platform/text.h"
 
 namespace zarv {
@@ -47,31 +50,36 @@ private:
 // The path of the directory entry that `name` matches, or the empty string.
 std::string find_directory_entry(const std::string& directory, const Text& name);
 
+// Files held in memory in place of a directory, by name (tests, fuzzing).
+using MemoryFolder = std::map<std::string, std::string>;
+
 struct FileChannel {
     uint8_t file_number = 0;
     Text path;
-    SystemFile handle;
-    std::array<uint8_t, 512> buffer{};
-    uint16_t buffer_count = 0;
-    uint16_t buffer_position = 0;
-    bool data_may_remain = true;
+    std::unique_ptr<ByteSource> source;
+    ItemBlocks blocks; // reads from source
 };
 
 struct FileTable {
     // The current directory, where every file the program names is looked for.
     std::string directory = ".";
+    // When set, files are looked for here instead, by the same name rules.
+    std::optional<MemoryFolder> memory_folder;
     std::map<int, std::unique_ptr<FileChannel>> channels;
 };
+
+// Opens a file of the current directory (or of the memory folder) by the
+// rules of SystemFile::open, with the same run-time errors.
+std::unique_ptr<ByteSource> open_file(const FileTable& files, const Text& name);
 
 // Opens a file of the current directory for sequential input under
 // `file_number` (1 to 255; others raise 52). Raises 55 when the number is in
 // use, and the open failures of SystemFile.
 void open_for_input(FileTable& files, const Text& name, int16_t file_number);
 
-// One item of an open channel, by the text-file conventions: a comma or a
-// line end ends an item, a blank also ends a numeric one, a text item in double
-// quotes may hold both, and the byte 1Ah ends the file's data. Raise 62 when no
-// data are left, 52 for a number with no open channel.
+// One item of an open channel (see item_scanner.h); a numeric item converted
+// by numeric_value (number_conversion.h). Raise 62 when no data are left, 52
+// for a number with no open channel.
 int16_t read_numeric_item(FileTable& files, int16_t file_number);
 Text read_text_item(FileTable& files, int16_t file_number);
 
@@ -79,9 +87,5 @@ Text read_text_item(FileTable& files, int16_t file_number);
 void close_file(FileTable& files, int16_t file_number);
 
 void close_all_files(FileTable& files);
-
-// The value of a numeric item's bytes: 0 for what is not a number; raises 6
-// outside the 16-bit range and 13 for a per-cent mark on a non-integer.
-int16_t numeric_value(const Text& item);
 
 } // namespace zarv

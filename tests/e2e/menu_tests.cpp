@@ -91,7 +91,7 @@ TEST(MainMenu, AMissingMapPictureEndsInTheTrapWithNoFileName)
     const ProcessResult run = run_zarv({"--headless", "--keys", "Space 3"}, dir, {"COMSPEC=" + interpreter});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "Er is een fout opgetreden\n\nAls hieronder een bestand naam komt te staan dan is er een "
-                       "bestand kwijt\n");
+                       "bestand kwijt\n\n\n");
     EXPECT_EQ(read_text_file(dir + "/commands"), "break off\nBREAK OFF\n");
 }
 

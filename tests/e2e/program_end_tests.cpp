@@ -25,8 +25,10 @@ TEST(ErrorTrap, AnInterpreterThatCannotRunEndsInTheTrapWithStatus1)
 {
     const ProcessResult run = run_zarv({"--headless"}, ".", {"COMSPEC=/nonexistent"});
     EXPECT_EQ(run.exit_status, 1);
-    // The trap's own "BREAK OFF" fails too; it is skipped and the message still shows.
-    EXPECT_EQ(run.out, trap_message);
+    // The trap's own "BREAK OFF" fails too; it is skipped and the message still
+    // shows. Five rows (no file name, then an empty row) leave the cursor on
+    // row 6, where the shell's prompt follows.
+    EXPECT_EQ(run.out, trap_message + "\n\n");
 }
 
 TEST(ExitScreen, TheFarewellScreen)

@@ -1,45 +1,21 @@
 // Arbitrary bytes as a place file through load_places, and as a help file
-// through text items: no crash and no write outside the place table.
-#include <unistd.h>
-
+// through text items, all in memory: no crash and no write outside the place
+// table.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "places/place_table.h"
 #include "platform/errors.h"
 
-namespace {
-
-std::string work_directory()
-{
-    char pattern[] = "/tmp/zarv-fuzz-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr) {
-        std::abort();
-    }
-    static std::string made = dir;
-    std::atexit([] {
-        std::remove((made + "/ZARVLAN1.DAT").c_str());
-        rmdir(made.c_str());
-    });
-    return dir;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static const std::string dir = work_directory();
-    const std::string path = dir + "/ZARVLAN1.DAT";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::abort();
-    }
-    zarv::Machine machine;
-    machine.files.directory = dir;
+    // One machine for every input: only its file table is used, and a whole
+    // machine (with its screens) per input would cost more than the reading.
+    static zarv::Machine machine;
+    machine.files = zarv::FileTable{};
+    machine.files.memory_folder =
+        zarv::MemoryFolder{{"ZARVLAN1.DAT", std::string(reinterpret_cast<const char*>(data), size)}};
     zarv::PlaceTable table;
     try {
         zarv::load_places(machine, table, "zarvlan1.dat");

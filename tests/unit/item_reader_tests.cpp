@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/number_conversion.h"
 #include "support/test_support.h"
 
 namespace zarv {
@@ -70,10 +71,8 @@ TEST(ItemReader, ItemsOfTheTextFileConventions)
     };
     // clang-format on
     for (const ItemCase& c : cases) {
-        const std::string dir = test::temp_directory();
-        test::write_file(dir + "/items.dat", c.bytes);
         FileTable files;
-        files.directory = dir;
+        files.memory_folder = MemoryFolder{{"items.dat", c.bytes}};
         open_for_input(files, "ITEMS.DAT", 2);
         for (std::size_t i = 0; i < c.reads.size(); ++i) {
             EXPECT_EQ(perform(files, c.reads[i].kind), c.reads[i].expected) << c.name << ", read " << i + 1;
@@ -94,7 +93,9 @@ TEST(ItemReader, NumberConversion)
         {"-32768.5", -32768}, {"-32769", error(6)}, {"abc", 0},           {"12abc", 12},
         {"2.5", 2},           {"3.5", 4},           {"-2.5", -2},         {"+7", 7},
         {"1.5E1", 15},        {"25D-1", 2},         {"1e", 1},            {"1E400", error(6)},
-        {"&H1F", 31},         {"&hFFFF", -1},       {"&H10000", error(6)}, {"&O17", 15},
+        {"&H1F", 31},         {"&hFFFF", error(6)}, {"&H10000", error(6)}, {"&O17", 15},
+        {"&H7FFF", 32767},    {"&H8000", error(6)}, {"&O77777", 32767},   {"&100000", error(6)},
+        {"&\t7", 0},          {"&H1\t90", 1},       {" &H 1", 0},         {"\t&O1 7", 1},
         {"&17", 15},          {"&x", 0},            {"12%", 12},          {"2.5%", error(13)},
         {"40000%", error(13)}, {"7!", 7},           {"\t\n 1\t2", 12},    {"", 0},
         {".5", 0},            {"1.5", 2},           {"-", 0},             {"99999999999999999999", error(6)},
@@ -139,6 +140,28 @@ TEST(ItemReader, ChannelErrors)
     EXPECT_EQ(files.channels.at(3)->path, dir + "/A.DAT");
 }
 
+TEST(ItemReader, AMemoryFolderFindsNamesAsADirectoryDoes)
+{
+    FileTable files;
+    files.memory_folder = MemoryFolder{{"Zarv.DAT", "1"}, {"zarv.dat", "2"}, {"other.dat", "3"}};
+    auto first_number = [&](const Text& name) {
+        try {
+            open_for_input(files, name, 4);
+            const int value = read_numeric_item(files, 4);
+            close_file(files, 4);
+            return value;
+        } catch (const RuntimeError& e) {
+            return error(e.number());
+        }
+    };
+    EXPECT_EQ(first_number("zarv.dat"), 2); // the exact name first
+    EXPECT_EQ(first_number("ZARV.dat"), 1); // else the first in byte order
+    EXPECT_EQ(first_number("OTHER.DAT"), 3);
+    EXPECT_EQ(first_number("missing.dat"), error(53));
+    EXPECT_EQ(first_number("../other.dat"), error(76));
+    EXPECT_EQ(first_number(""), error(76));
+}
+
 TEST(ItemReader, ReadsInBlocksAcrossBufferEdges)
 {
     // Items that straddle the 512-byte blocks, with CR LF split between two.
@@ -148,10 +171,8 @@ TEST(ItemReader, ReadsInBlocksAcrossBufferEdges)
         names.push_back("Plaats" + std::to_string(names.size()));
         bytes += names.back() + ",\"q,\"\r\n";
     }
-    const std::string dir = test::temp_directory();
-    test::write_file(dir + "/b.dat", bytes);
     FileTable files;
-    files.directory = dir;
+    files.memory_folder = MemoryFolder{{"b.dat", bytes}};
     open_for_input(files, "b.dat", 3);
     for (const auto& name : names) {
         ASSERT_EQ(read_text_item(files, 3), name);
@@ -162,10 +183,8 @@ TEST(ItemReader, ReadsInBlocksAcrossBufferEdges)
 
 TEST(ItemReader, AHugeItemIsOneText)
 {
-    const std::string dir = test::temp_directory();
-    test::write_file(dir + "/big.dat", std::string(8 << 20, 'x'));
     FileTable files;
-    files.directory = dir;
+    files.memory_folder = MemoryFolder{{"big.dat", std::string(8 << 20, 'x')}};
     open_for_input(files, "big.dat", 2);
     EXPECT_EQ(read_text_item(files, 2).size(), 8U << 20);
 }

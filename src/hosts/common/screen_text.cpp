@@ -1,6 +1,7 @@
 // Text dumps of the screens.
 #include "hosts/common/screen_text.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -39,7 +40,7 @@ std::string cells_text(const Console& console)
     return out;
 }
 
-std::string text_screen_dump(const TextScreen& screen, bool ansi)
+std::string text_screen_dump(const TextScreen& screen, int cursor_row, bool ansi)
 {
     std::vector<std::string> lines;
     for (int row = 1; row <= text_rows; ++row) {
@@ -65,7 +66,10 @@ std::string text_screen_dump(const TextScreen& screen, bool ansi)
         }
         lines.push_back(line);
     }
-    while (!lines.empty() && lines.back().empty()) {
+    // Empty rows below the cursor's are dropped; the rows above it stay, so
+    // that what follows on the terminal starts on the cursor's row.
+    const auto keep = static_cast<std::size_t>(std::clamp(cursor_row - 1, 0, text_rows));
+    while (lines.size() > keep && lines.back().empty()) {
         lines.pop_back();
     }
     std::string out;

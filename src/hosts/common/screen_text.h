@@ -13,7 +13,8 @@ namespace zarv {
 std::string cells_text(const Console& console);
 
 // The text screen as the terminal should keep it: trailing blanks trimmed,
-// trailing empty rows dropped, with ANSI colours when `ansi` is set.
-std::string text_screen_dump(const TextScreen& screen, bool ansi);
+// every row above the cursor's kept and empty rows below it dropped, with
+// ANSI colours when `ansi` is set.
+std::string text_screen_dump(const TextScreen& screen, int cursor_row, bool ansi);
 
 } // namespace zarv

@@ -53,7 +53,7 @@ void wait_for_any_key()
 void finish_on_terminal(const Console& console, const Text& untrapped_message, bool prompt)
 {
     if (console.mode == ScreenMode::text) {
-        std::fputs(text_screen_dump(console.text, is_terminal(1)).c_str(), stdout);
+        std::fputs(text_screen_dump(console.text, console.row, is_terminal(1)).c_str(), stdout);
     }
     if (!untrapped_message.empty()) {
         std::fputs(utf8_of_cp437(untrapped_message).c_str(), stdout);
