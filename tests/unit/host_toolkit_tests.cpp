@@ -1,0 +1,199 @@
+// The host toolkit: the key table, the key-script grammar with its recorder,
+// and frame pacing on a fake clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/key_script.h"
+#include "hosts/common/key_table.h"
+#include "platform/keyboard.h"
+
+namespace zarv {
+namespace {
+
+Text bytes(std::initializer_list<int> values)
+{
+    Text text;
+    for (const int v : values) {
+        text += static_cast<char>(v);
+    }
+    return text;
+}
+
+TEST(KeyTable, EveryHostKeyGivesThePcKeyText)
+{
+    struct Case {
+        HostKey key;
+        Text text;
+    };
+    // The PC's own codes, written out rather than taken from keyboard.h, so
+    // that a wrong constant there shows here.
+    const Case cases[] = {
+        {HostKey::escape, bytes({27})},     {HostKey::enter, bytes({13})},      {HostKey::backspace, bytes({8})},
+        {HostKey::tab, bytes({9})},         {HostKey::up, bytes({0, 72})},      {HostKey::down, bytes({0, 80})},
+        {HostKey::left, bytes({0, 75})},    {HostKey::right, bytes({0, 77})},   {HostKey::home, bytes({0, 71})},
+        {HostKey::end, bytes({0, 79})},     {HostKey::page_up, bytes({0, 73})}, {HostKey::page_down, bytes({0, 81})},
+        {HostKey::insert, bytes({0, 82})},  {HostKey::delete_key, bytes({0, 83})}, {HostKey::f1, bytes({0, 59})},
+        {HostKey::f2, bytes({0, 60})},      {HostKey::f3, bytes({0, 61})},      {HostKey::f4, bytes({0, 62})},
+        {HostKey::f5, bytes({0, 63})},      {HostKey::f6, bytes({0, 64})},      {HostKey::f7, bytes({0, 65})},
+        {HostKey::f8, bytes({0, 66})},      {HostKey::f9, bytes({0, 67})},      {HostKey::f10, bytes({0, 68})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pc_key_text(c.key), c.text) << static_cast<int>(c.key);
+    }
+    EXPECT_EQ(control_key_text('a'), bytes({1}));
+    EXPECT_EQ(control_key_text('Z'), bytes({26}));
+    EXPECT_EQ(control_key_text('1'), std::nullopt);
+    EXPECT_EQ(control_key_text('['), std::nullopt);
+}
+
+TEST(KeyScript, TokensReplayAndRecordAlike)
+{
+    struct Case {
+        const char* token;
+        Text key;
+    };
+    const Case cases[] = {
+        {"Esc", bytes({27})},         {"Enter", bytes({13})},       {"Space", bytes({32})},
+        {"Tab", bytes({9})},          {"Backspace", bytes({8})},    {"Left", bytes({0, 75})},
+        {"Right", bytes({0, 77})},    {"Up", bytes({0, 72})},       {"Down", bytes({0, 80})},
+        {"Home", bytes({0, 71})},     {"PageDown", bytes({0, 81})}, {"F1", bytes({0, 59})},
+        {"F10", bytes({0, 68})},      {"a", "a"},                   {"E", "E"},
+        {"#35", "#"},                 {"#47", "/"},                 {"#137", bytes({137})},
+        {"#0,30", bytes({0, 30})},
+    };
+    for (const Case& c : cases) {
+        KeyScript script;
+        std::string error;
+        ASSERT_TRUE(parse_key_script(c.token, script, error)) << c.token << ": " << error;
+        ASSERT_EQ(script.items.size(), 1U) << c.token;
+        EXPECT_EQ(script.items[0].key, c.key) << c.token;
+        EXPECT_EQ(key_token(c.key), c.token);
+    }
+    // A typed character outside ASCII is its code page 437 byte.
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("\u00eb", script, error));
+    EXPECT_EQ(script.items.at(0).key, bytes({137}));
+    for (const char* bad : {"#0", "#256", "#0,256", "wait:x", "clock:25:00:00.00", "Escape", "ab"}) {
+        KeyScript rejected;
+        EXPECT_FALSE(parse_key_script(bad, rejected, error)) << bad;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+TEST(KeyScript, TheRecorderWritesWhatReplaysTheSamePolls)
+{
+    ScriptRecorder recorder;
+    recorder.record_clock({12, 3, 4, 56});
+    Keyboard keyboard;
+    auto poll = [&](const Text& key) {
+        if (!key.empty()) {
+            push_key(keyboard, key);
+        }
+        recorder.record_poll(keyboard);
+        keyboard.queue.clear();
+    };
+    poll("");
+    poll("");
+    poll(" ");
+    poll(extended_key(scan_right));
+    poll("");
+    poll("a");
+    const std::string text = recorder.take_text();
+    EXPECT_EQ(text, "clock:12:03:04.56\nwait:2 Space\nRight\nwait:1 a\n");
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(parse_key_script(text, script, error)) << error;
+    ASSERT_TRUE(script.clock.has_value());
+    EXPECT_EQ(script.clock->hundredths, 56);
+    ASSERT_EQ(script.items.size(), 5U);
+    EXPECT_EQ(script.items[0].kind, ScriptItem::Kind::wait);
+    EXPECT_EQ(script.items[0].count, 2);
+    EXPECT_EQ(script.items[2].key, extended_key(scan_right));
+    EXPECT_EQ(recorder.take_text(), "");
+}
+
+class FakeClock : public PaceClock {
+public:
+    double now() override { return time; }
+    void sleep_until(double when) override
+    {
+        sleeps.push_back(when);
+        time = when;
+    }
+    double time = 100.0;
+    std::vector<double> sleeps;
+};
+
+TEST(FramePacer, TheClassicPaceSleepsOffEachFrameAndNeverCatchesUp)
+{
+    FakeClock clock;
+    FramePacer pacer(PaceSettings{}, 0.02, clock);
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(pacer.poll());
+        clock.time += 0.005; // the frame's work
+        pacer.finish_frame();
+        EXPECT_DOUBLE_EQ(clock.time, 100.0 + 0.02 * frame);
+    }
+    // A frame whose work took three frames: the next deadline starts afresh.
+    ASSERT_TRUE(pacer.poll());
+    clock.time += 0.07;
+    const double late = clock.time;
+    const auto sleeps = clock.sleeps.size();
+    pacer.finish_frame();
+    EXPECT_EQ(clock.sleeps.size(), sleeps);
+    ASSERT_TRUE(pacer.poll());
+    pacer.finish_frame();
+    EXPECT_DOUBLE_EQ(clock.time, late + 0.02);
+}
+
+TEST(FramePacer, AFrameEndsAfterItsBudgetOfPolls)
+{
+    FakeClock clock;
+    PaceSettings pace;
+    ASSERT_TRUE(parse_speed("3", pace));
+    FramePacer pacer(pace, 0.02, clock);
+    std::vector<bool> ends;
+    for (int i = 0; i < 7; ++i) {
+        ends.push_back(pacer.poll());
+    }
+    EXPECT_EQ(ends, (std::vector<bool>{false, false, true, false, false, true, false}));
+}
+
+TEST(FramePacer, UnthrottledItShowsAFrameWhenOneIsDueAndNeverSleeps)
+{
+    FakeClock clock;
+    PaceSettings pace;
+    ASSERT_TRUE(parse_speed("max", pace));
+    FramePacer pacer(pace, 0.02, clock);
+    EXPECT_TRUE(pacer.poll());
+    pacer.finish_frame();
+    EXPECT_FALSE(pacer.poll());
+    clock.time += 0.019;
+    EXPECT_FALSE(pacer.poll());
+    clock.time += 0.002;
+    EXPECT_TRUE(pacer.poll());
+    EXPECT_TRUE(clock.sleeps.empty());
+    // Events are looked at no more than once a millisecond between frames.
+    EXPECT_TRUE(pacer.events_due());
+    EXPECT_FALSE(pacer.events_due());
+    clock.time += 0.001;
+    EXPECT_TRUE(pacer.events_due());
+}
+
+TEST(FramePacer, SpeedOptions)
+{
+    PaceSettings pace;
+    EXPECT_TRUE(parse_speed("max", pace));
+    EXPECT_TRUE(parse_speed("classic", pace));
+    EXPECT_FALSE(pace.unthrottled);
+    EXPECT_EQ(pace.polls_per_frame, 1);
+    for (const char* bad : {"0", "-2", "fast", "2x", ""}) {
+        EXPECT_FALSE(parse_speed(bad, pace)) << bad;
+    }
+}
+
+} // namespace
+} // namespace zarv
