@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test fuzz bench glyphs atlas format clean
+.PHONY: play test golden fuzz bench glyphs atlas format clean
 
 play:
 	@scripts/install-deps.sh play
@@ -15,6 +15,14 @@ test:
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Writes the expected screens of the golden scenes anew (tests/golden/), after
+# an intended change; review them with git diff before committing.
+golden:
+	@scripts/install-deps.sh test
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS) --target e2e_tests
+	ZARV_GOLDEN_UPDATE=1 build/sanitize/tests/e2e_tests --gtest_filter='Scenes/GoldenScene.*'
 
 # A longer fuzz run of every target (FUZZ_SECONDS each).
 FUZZ_SECONDS ?= 300
