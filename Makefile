@@ -10,11 +10,15 @@ play:
 	cmake --build --preset release -j $(JOBS)
 	cd data && ../build/release/zarv $(ARGS)
 
+# Every test under the sanitizers (clang), then once more built with GCC.
 test:
 	@scripts/install-deps.sh test
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+	cmake --preset gcc >/dev/null
+	cmake --build --preset gcc -j $(JOBS)
+	ctest --preset gcc -j $(JOBS)
 
 # Writes the expected screens of the golden scenes anew (tests/golden/), after
 # an intended change; review them with git diff before committing.

@@ -2,6 +2,7 @@
 // the program on a fresh machine.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,7 +38,7 @@ Exit status: 0 after the farewell screen, 1 after the error trap, 2 for bad opti
 3 when a headless run was stopped waiting for keys.
 )";
 
-constexpr const char* version = R"(ZARV Quiz 1.0
+constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
 Screen font: the quiz's code page 437 glyph table, converted from a bitmap font
 Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name "Terminus Font".
 Licensed under the SIL Open Font License 1.1 (third_party/font/OFL.txt).
@@ -63,9 +64,7 @@ bool read_file(const std::string& path, std::string& out)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     bool headless = false;
     zarv::HeadlessOptions headless_options;
@@ -158,4 +157,20 @@ int main(int argc, char** argv)
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
     return result.exit_status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A run-time failure of the program ends in its trap; anything else that
+    // escapes is a fault of this program, reported rather than aborting.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarv: internal error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "zarv: internal error\n");
+    }
+    return 1;
 }

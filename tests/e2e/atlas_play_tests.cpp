@@ -15,15 +15,17 @@ const std::string data_dir = ZARV_SOURCE_DIR "/data";
 
 // Types the keys of one whole quiz, answering "a" to every question, and
 // checks the marker at each question.
-class QuizPlayer : public Host {
+class QuizPlayer : public BoundedHost {
 public:
     QuizPlayer(const ProgramState& state, Text region_key, Text kind_key, const GraphicsScreen& picture)
-        : state_(state), region_key_(std::move(region_key)), kind_key_(std::move(kind_key)), picture_(picture)
+        : BoundedHost(200000), state_(state), region_key_(std::move(region_key)), kind_key_(std::move(kind_key)),
+          picture_(picture)
     {
     }
     ClockReading read_clock() override { return {9, 41, 17, 3}; }
     void on_poll(Machine& machine) override
     {
+        count_poll(machine);
         if (!machine.keyboard.queue.empty()) {
             return;
         }

@@ -119,8 +119,8 @@ TEST_P(GoldenScene, LooksAsExpected)
     }
     ASSERT_TRUE(fs::exists(expected_png)) << expected_png << " is missing; make golden writes it";
     const IndexedImage expected = read_png(expected_png.string());
-    const bool same_picture = expected.width == image.width && expected.height == image.height &&
-                              expected.pixels == image.pixels;
+    const bool same_picture =
+        expected.width == image.width && expected.height == image.height && expected.pixels == image.pixels;
     const bool same_cells = read_text_file(expected_txt.string()) == cells;
     if (same_picture && same_cells) {
         fs::remove_all(folder);
@@ -131,16 +131,19 @@ TEST_P(GoldenScene, LooksAsExpected)
     ASSERT_TRUE(write_png(actual_png.string(), image, error)) << error;
     write_text(actual_txt, cells);
     ADD_FAILURE() << "scene " << scene.name << " (keys \"" << scene.keys << "\", files " << scene.files
-                  << ") differs in its " << (same_picture ? "cells" : same_cells ? "picture" : "picture and cells")
+                  << ") differs in its "
+                  << (same_picture ? "cells"
+                      : same_cells ? "picture"
+                                   : "picture and cells")
                   << "\n  expected: " << expected_png.string() << "\n            " << expected_txt.string()
                   << "\n  actual:   " << actual_png.string() << "\n            " << actual_txt.string()
                   << "\n  work folder kept: " << folder;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScene, testing::ValuesIn(read_scenes()),
-                         [](const testing::TestParamInfo<Scene>& info) {
+                         [](const testing::TestParamInfo<Scene>& param) {
                              std::string name;
-                             for (const char c : info.param.name) {
+                             for (const char c : param.param.name) {
                                  name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
                              }
                              return name;

@@ -97,14 +97,15 @@ TEST(MainMenu, AMissingMapPictureEndsInTheTrapWithNoFileName)
 
 // A host that types a fixed round of keys and notes how deep the stack is at
 // every poll.
-class StackProbeHost : public Host {
+class StackProbeHost : public BoundedHost {
 public:
-    explicit StackProbeHost(long trips) : trips_(trips) {}
+    explicit StackProbeHost(long trips) : BoundedHost(static_cast<uint64_t>(trips) * 10 + 100), trips_(trips) {}
     ClockReading read_clock() override { return {0, 0, 1, 50}; }
     void on_poll(Machine& machine) override
     {
         const auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
         deepest = std::min(deepest, frame);
+        count_poll(machine);
         if (!machine.keyboard.queue.empty()) {
             return;
         }

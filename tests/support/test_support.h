@@ -2,6 +2,8 @@
 // PNG reading and running the real binary.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,10 +14,34 @@
 #include "frame/screen_loop.h"
 #include "hosts/common/screen_image.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/system.h"
 #include "program/program_state.h"
 
 namespace zarv::test {
+
+// A test's own host: it ends the program after a bounded number of polls, so
+// that a regression fails the test instead of hanging until its timeout.
+class BoundedHost : public Host {
+public:
+    static constexpr int out_of_polls_status = 99;
+    explicit BoundedHost(uint64_t max_polls) : max_polls_(max_polls) {}
+
+protected:
+    // Call first in on_poll.
+    void count_poll(Machine& machine)
+    {
+        if (++polls_seen_ > max_polls_) {
+            ADD_FAILURE() << "the program was still running after " << max_polls_ << " polls";
+            end_program(machine, out_of_polls_status);
+        }
+    }
+
+private:
+    uint64_t max_polls_;
+    uint64_t polls_seen_ = 0;
+};
 
 // A whole run of the program in this process, with the headless host.
 struct ProgramRun {
