@@ -1,9 +1,9 @@
-// The map picture loader. Every decoded byte goes through select_planes and
-// write_plane_byte, line by line and plane by plane, with no picture buffer.
+// The map picture loader. Every decoded byte is stored into the plane selected
+// for it, line by line and plane by plane, with no picture buffer.
 #include "maps/picture_loader.h"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +32,57 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
+// The plane bits of one plane: a data byte is spread to its eight pixels by
+// the expansion table and stored as one word of eight pixel bytes.
+struct PlaneBits {
+    explicit PlaneBits(int plane) : plane_(plane), clear_(ones_per_byte << plane) {}
+    uint64_t of(uint8_t value) const { return plane_expansion[value] << plane_; }
+    int plane_ = 0;
+    uint64_t clear_ = 0;
+};
+
+using Pair = uint64_t __attribute__((vector_size(16)));
+
+// Stores the data byte whose bits are `set` at plane offsets [first, first +
+// count) of a row. No word outside them is touched, not even to write it back
+// unchanged: the next code's loads then never wait for this code's stores.
+inline void store_run(uint8_t* row, const PlaneBits& bits, uint64_t set, int32_t first, int32_t count)
+{
+    uint8_t* eight = row + 8 * first;
+    if (static_cast<uint32_t>(count - 1) < 4) {
+        // One to four bytes, the most common codes, take no branch on their
+        // length: four stores at first, last, and the ones next to them
+        // within the run. All loads come before the stores, so a word stored
+        // twice gets the same value twice.
+        const int32_t last = count - 1;
+        const int32_t step = last > 0 ? 1 : 0;
+        uint8_t* const at[4] = {eight, eight + 8 * step, eight + 8 * (last - step), eight + 8 * last};
+        uint64_t words[4];
+        for (int i = 0; i < 4; ++i) {
+            std::memcpy(&words[i], at[i], sizeof words[i]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            words[i] = (words[i] & ~bits.clear_) | set;
+        }
+        for (int i = 0; i < 4; ++i) {
+            std::memcpy(at[i], &words[i], sizeof words[i]);
+        }
+        return;
+    }
+    for (; count >= 2; count -= 2, eight += 16) {
+        Pair pixels{};
+        std::memcpy(&pixels, eight, sizeof pixels);
+        pixels = (pixels & ~bits.clear_) | set;
+        std::memcpy(eight, &pixels, sizeof pixels);
+    }
+    if (count > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, eight, sizeof word);
+        word = (word & ~bits.clear_) | set;
+        std::memcpy(eight, &word, sizeof word);
+    }
+}
+
 // Kept out of its callers: inlined into load_map_picture, beside the file
 // handling, the decoding loop was compiled half as fast.
 template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen, Source& source)
@@ -51,41 +102,55 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
         }
         return *cursor++;
     };
+    uint8_t* const pixels = screen.pixels.data();
     for (int32_t y = 0; y < screen_height_px; ++y) {
-        const int32_t start = plane_line_bytes * y;
-        const int32_t end = start + plane_line_bytes;
-        int32_t offset = start;
-        int16_t mask = 1;
-        select_planes(screen, mask);
-        // A run that passes the end of a plane line goes on in the next plane;
-        // past the fourth plane the mask selects none and the rest is lost.
-        auto put = [&](uint8_t value, int32_t count) {
-            while (count > 0) {
-                const int32_t chunk = std::min(count, end - offset);
-                write_plane_run(screen, offset, value, chunk);
-                offset += chunk;
-                count -= chunk;
-                if (offset == end) {
-                    offset = start;
-                    mask = static_cast<int16_t>(mask * 2);
-                    select_planes(screen, mask);
+        uint8_t* const row = pixels + static_cast<std::ptrdiff_t>(y) * screen_width_px;
+        // A run that passes the end of a plane line goes on at the start of
+        // the next plane; past the fourth plane the rest is lost.
+        int32_t carried = 0;
+        uint8_t carried_value = 0;
+        for (int plane = 0; plane < 4; ++plane) {
+            select_planes(screen, static_cast<int16_t>(1 << plane));
+            const PlaneBits bits(plane);
+            store_run(row, bits, bits.of(carried_value), 0, carried);
+            int32_t done = carried;
+            carried = 0;
+            // Whether the line is finished is asked only before a new code byte.
+            while (done < plane_line_bytes) {
+                int32_t count = 1;
+                uint8_t value = 0;
+                if (limit - cursor >= 2) {
+                    // Literal or run without a branch: which of the two a
+                    // code is follows no pattern a predictor could learn.
+                    const uint32_t code = cursor[0];
+                    const uint32_t run = (code + 0x40) >> 8;
+                    const uint32_t run_mask = 0 - run;
+                    count = static_cast<int32_t>(((code & 0x3F) & run_mask) | (1 & ~run_mask));
+                    value = static_cast<uint8_t>((cursor[1] & run_mask) | (code & ~run_mask));
+                    cursor += 1 + run;
+                } else {
+                    const int code = next();
+                    if (code < 0) {
+                        return;
+                    }
+                    value = static_cast<uint8_t>(code);
+                    if ((code & 0xC0) == 0xC0) {
+                        const int run_value = next();
+                        if (run_value < 0) {
+                            return;
+                        }
+                        count = code & 0x3F;
+                        value = static_cast<uint8_t>(run_value);
+                    }
                 }
-            }
-        };
-        // Whether the line is finished is asked only before a new code byte.
-        while (mask <= 8) {
-            const int code = next();
-            if (code < 0) {
-                return;
-            }
-            if ((code & 0xC0) == 0xC0) {
-                const int value = next();
-                if (value < 0) {
-                    return;
+                const int32_t room = plane_line_bytes - done;
+                if (count > room) {
+                    carried = count - room;
+                    carried_value = value;
+                    count = room;
                 }
-                put(static_cast<uint8_t>(value), code & 0x3F);
-            } else {
-                put(static_cast<uint8_t>(code), 1);
+                store_run(row, bits, bits.of(value), done, count);
+                done += count;
             }
         }
     }

@@ -1,5 +1,7 @@
 // Decoding a whole map picture, against the floor of copying its decoded bytes,
-// and a whole map screen (clear, decode, frame, label).
+// and a whole map screen (clear, decode, frame, label). The shipped maps are
+// loaded one by one (argument N is zarvtekN.pcx) for run.sh to set against
+// Pillow's decoder on the same files.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +15,7 @@ namespace zarv {
 namespace {
 
 const std::string fixture_dir = ZARV_TEST_FILES;
+const std::string data_dir = std::string(ZARV_SOURCE_DIR) + "/data";
 
 std::vector<uint8_t> fixture_bytes()
 {
@@ -42,6 +45,19 @@ void load_picture_from_file(benchmark::State& state)
     }
 }
 BENCHMARK(load_picture_from_file)->Unit(benchmark::kMicrosecond);
+
+void load_shipped_map(benchmark::State& state)
+{
+    Machine machine;
+    machine.files.directory = data_dir;
+    set_screen_mode(machine.console, ScreenMode::graphics);
+    const Text name = "zarvtek" + std::to_string(state.range(0)) + ".pcx";
+    for (auto _ : state) {
+        load_map_picture(machine, name);
+        benchmark::DoNotOptimize(machine.console.graphics.pixels.data());
+    }
+}
+BENCHMARK(load_shipped_map)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
 void copy_decoded_bytes_floor(benchmark::State& state)
 {

@@ -1,19 +1,10 @@
 #!/usr/bin/env bash
-# `make bench`: the Google Benchmarks, then Pillow's decoder on the same
-# picture file for comparison. Usage: run.sh BUILD_DIR
+# `make bench`: the Google Benchmarks, then each shipped map decoded by our
+# loader and by Pillow's decoder, interleaved, with the ratio per map.
+# Usage: run.sh BUILD_DIR
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 echo "cores: $(nproc)"
 "$build/tests/benchmarks" --benchmark_min_time=0.5
-/usr/bin/python3 - "$here/../files/map_like.pcx" <<'PY'
-import sys, timeit
-from PIL import Image
-path = sys.argv[1]
-def load():
-    with Image.open(path) as im:
-        im.load()
-n = 300
-best = min(timeit.repeat(load, number=n, repeat=5)) / n
-print(f"Pillow PcxImagePlugin load of the same file: {best * 1e6:.1f} us")
-PY
+/usr/bin/python3 "$here/compare_pillow.py" "$build/tests/benchmarks" "$here/../../data"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "maps/picture_loader.h"
@@ -38,6 +40,171 @@ uint8_t plane_byte(const GraphicsScreen& screen, int plane, int offset)
         }
     }
     return byte;
+}
+
+// The decoding in its plainest form: one byte at a time through select_planes
+// and write_plane_byte. The loader must give the same screen on any input.
+void reference_decode(GraphicsScreen& screen, std::span<const uint8_t> file)
+{
+    std::size_t at = picture_header_bytes;
+    auto next = [&]() -> int { return at < file.size() ? file[at++] : -1; };
+    for (int32_t y = 0; y < screen_height_px; ++y) {
+        const int32_t start = plane_line_bytes * y;
+        int32_t offset = start;
+        int16_t mask = 1;
+        select_planes(screen, mask);
+        auto put = [&](uint8_t value) {
+            write_plane_byte(screen, offset, value);
+            if (++offset == start + plane_line_bytes) {
+                offset = start;
+                mask = static_cast<int16_t>(mask * 2);
+                select_planes(screen, mask);
+            }
+        };
+        while (mask <= 8) {
+            const int code = next();
+            if (code < 0) {
+                select_planes(screen, 15);
+                return;
+            }
+            if ((code & 0xC0) == 0xC0) {
+                const int value = next();
+                if (value < 0) {
+                    select_planes(screen, 15);
+                    return;
+                }
+                for (int n = code & 0x3F; n > 0; --n) {
+                    put(static_cast<uint8_t>(value));
+                }
+            } else {
+                put(static_cast<uint8_t>(code));
+            }
+        }
+    }
+    select_planes(screen, 15);
+}
+
+// A screen whose pixels are not all alike, so that kept bits show.
+GraphicsScreen patterned_screen()
+{
+    GraphicsScreen screen;
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
+        screen.pixels[i] = static_cast<uint8_t>((i * 7 + i / 640) % 16);
+    }
+    return screen;
+}
+
+Bytes shipped_map(int number)
+{
+    const std::string text =
+        test::read_text_file(std::string(ZARV_SOURCE_DIR) + "/data/zarvtek" + std::to_string(number) + ".pcx");
+    return {text.begin(), text.end()};
+}
+
+// Codes drawn at random, weighted towards what is hard: runs that cross plane
+// and row ends, runs of zero, long stretches of literals and of single runs.
+Bytes random_codes(uint32_t seed, std::size_t code_count)
+{
+    std::mt19937 generator(seed);
+    Bytes codes;
+    for (std::size_t k = 0; k < code_count; ++k) {
+        const uint32_t kind = generator() % 8;
+        const auto value = static_cast<uint8_t>(generator());
+        if (kind < 3) {
+            codes.push_back(static_cast<uint8_t>(value % 192));
+        } else if (kind == 3) {
+            codes.insert(codes.end(), {static_cast<uint8_t>(0xC0 | (generator() % 2)), value});
+        } else {
+            codes.insert(codes.end(), {static_cast<uint8_t>(0xC0 | (generator() % 64)), value});
+        }
+    }
+    return codes;
+}
+
+void expect_same_as_reference(const Bytes& file, const std::string& what)
+{
+    GraphicsScreen expected = patterned_screen();
+    reference_decode(expected, file);
+    GraphicsScreen actual = patterned_screen();
+    decode_map_picture(actual, file);
+    ASSERT_EQ(actual.plane_mask, expected.plane_mask) << what;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        ASSERT_EQ(actual.pixels[i], expected.pixels[i]) << what << ": pixel " << i % 640 << ", " << i / 640;
+    }
+}
+
+TEST(PictureLoader, ShippedMapsWholeAndCutShortDecodeAsTheReference)
+{
+    for (int number = 1; number <= 6; ++number) {
+        const Bytes file = shipped_map(number);
+        const std::string name = "zarvtek" + std::to_string(number) + ".pcx";
+        expect_same_as_reference(file, name);
+        // Cut at codes, values and everything between, early, late and at the very end.
+        for (std::size_t size = 129; size < file.size(); size += 2011) {
+            expect_same_as_reference(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)),
+                                     name + " cut to " + std::to_string(size));
+        }
+        for (std::size_t cut = 1; cut <= 3; ++cut) {
+            expect_same_as_reference(Bytes(file.begin(), file.end() - static_cast<std::ptrdiff_t>(cut)),
+                                     name + " less " + std::to_string(cut));
+        }
+    }
+}
+
+TEST(PictureLoader, OddCodesDecodeAsTheReference)
+{
+    struct Case {
+        const char* name;
+        Bytes codes;
+    };
+    const Case cases[] = {
+        {"literals only", repeat({0x5A, 0xA5, 0x00, 0xBF}, 50000)},
+        {"runs of one only", repeat({0xC1, 0xFF, 0xC1, 0x81}, 80000)},
+        {"runs of 63 cross every plane end", repeat({0xFF, 0x3C}, 40000)},
+        {"runs of 30 lose their tails after plane 3", repeat({0xDE, 0x99, 0x07}, 40000)},
+        {"runs of zero between literals", repeat({0xC0, 0x11, 0x42}, 150000)},
+        {"a run of zero as the last code", {0x01, 0x02, 0xC0}},
+        {"ends inside the first line", {0xFF, 0x0F, 0xFF, 0xF0, 0xC5}},
+    };
+    for (const Case& c : cases) {
+        expect_same_as_reference(picture(c.codes), c.name);
+    }
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        const Bytes codes = random_codes(seed, 2500 * seed);
+        expect_same_as_reference(picture(codes), "random codes, seed " + std::to_string(seed));
+    }
+}
+
+TEST(PictureLoader, CodesSplitByTheReadBufferLoadAsTheReference)
+{
+    // A file is read 26000 bytes at a time: put a run's code byte, and its
+    // value byte, at the last place of the first read.
+    const std::string dir = test::temp_directory();
+    const Bytes codes = random_codes(99, 60000);
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        Bytes file = picture(Bytes(shift, 0x33));
+        file.insert(file.end(), codes.begin(), codes.end());
+        file[picture_header_bytes + picture_read_buffer_bytes - 1] = 0xD7;
+        test::write_file(dir + "/zarvtek3.pcx", std::string(file.begin(), file.end()));
+        Machine machine;
+        machine.files.directory = dir;
+        set_screen_mode(machine.console, ScreenMode::graphics);
+        machine.console.graphics = patterned_screen();
+        load_map_picture(machine, "zarvtek3.pcx");
+        GraphicsScreen expected = patterned_screen();
+        reference_decode(expected, file);
+        EXPECT_EQ(machine.console.graphics.pixels, expected.pixels) << "shift " << shift;
+    }
+    for (int number = 1; number <= 6; ++number) {
+        Machine machine;
+        machine.files.directory = std::string(ZARV_SOURCE_DIR) + "/data";
+        set_screen_mode(machine.console, ScreenMode::graphics);
+        machine.console.graphics = patterned_screen();
+        load_map_picture(machine, "zarvtek" + std::to_string(number) + ".pcx");
+        GraphicsScreen expected = patterned_screen();
+        reference_decode(expected, shipped_map(number));
+        EXPECT_EQ(machine.console.graphics.pixels, expected.pixels) << number;
+    }
 }
 
 TEST(PictureLoader, AllWhitePictureFillsEveryPixelAndEndsExactly)
