@@ -1,41 +1,67 @@
 // zarv: the quiz's entry point. Reads the options, picks the host and runs
 // the program on a fresh machine.
+#include <getopt.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "frame/screen_loop.h"
+#include "hosts/common/data_folder.h"
+#include "hosts/common/display_palette.h"
+#include "hosts/common/output_file.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "menus/info_and_help.h"
 #include "platform/machine.h"
+#include "program/region_table.h"
 
 namespace {
 
 constexpr const char* usage = R"(Usage: zarv [options]
-A Dutch geography quiz. Reads its maps and place files from the current directory.
+A Dutch geography quiz: name the marked country or city out of three.
 
 Window:
-  --scale N            initial window size: N times 640 x 480 (default: the largest that fits)
-  --fullscreen         start in full screen (Alt+Enter toggles)
+  --scale N              window size N times 640 x 480 (default: the largest that fits)
+  --fullscreen           start in full screen (Alt+Enter toggles)
+  --stretch              fill the window at 4:3 instead of whole multiples
   --speed classic|max|N  classic pace (default), unthrottled, or N polls per frame
-  --record FILE        write the session as a key script for --headless --script
+  --palette contrast     a lighter colour 1, readable on black (default: standard)
+  --screenshot-dir DIR   where F12 writes (default: the pictures folder)
+  --record FILE          write the session as a key script for --headless --script
 
 Headless (no window, no delays; for tests and scripts):
-  --headless           run without a window
-  --clock HH:MM:SS.CC  the time of day read for the random seed
-  --keys "TOKENS"      keys to type, e.g. "3 1 a wait:10 shot:out/map Esc"
-  --script FILE        key tokens from a file
-  --screenshot FILE    write an indexed PNG of the last screen
-  --cells FILE         write the text cells of the last screen (UTF-8)
-  --idle N             stop with status 3 after N empty polls once the keys are used up (default 10000)
+  --headless             run without a window
+  --keys "TOKENS"        keys to type, e.g. "3 1 a wait:10 shot:map Esc"
+  --script FILE          key tokens from a file
+  --shot-dir DIR         where the script's shot:NAME files go (default: .)
+  --screenshot FILE      write an indexed PNG of the last screen
+  --cells FILE           write the text cells of the last screen (UTF-8)
+  --idle N               stop with status 3 after N empty polls once the keys
+                         are used up (default 10000)
 
-  --help, --version
-Exit status: 0 after the farewell screen, 1 after the error trap, 2 for bad options,
-3 when a headless run was stopped waiting for keys.
+Both:
+  --clock HH:MM:SS.CC    the time of day read for the random seed
+  --data DIR             read the maps and place files from DIR; by default
+                         the current folder when it holds any of them, else
+                         the installed data folder (../share/zarv beside the
+                         program), else the current folder
+  -h, --help             this text
+  -V, --version          version and licences
+
+Exit status:
+  0  the program ended at its farewell screen
+  1  it ended in its error trap (a missing or broken file), no window could
+     be opened, or an internal error
+  2  bad options, or a key script or record file that cannot be used
+  3  a headless run was stopped waiting for keys
+  4  the run ended but a file it was asked to write could not be written
 )";
 
 constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
@@ -46,23 +72,114 @@ Maps and places: Digital Chart of the World for GMT and GSHHG (LGPL-3.0-or-later
 cities from GeoNames (CC BY 4.0); see third_party/atlas/NOTICE.
 )";
 
+constexpr int bad_options_status = 2;
+constexpr int unwritten_file_status = 4;
+
 int bad_option(const std::string& message)
 {
     std::fprintf(stderr, "zarv: %s\nTry 'zarv --help'.\n", message.c_str());
-    return 2;
+    return bad_options_status;
 }
 
-bool read_file(const std::string& path, std::string& out)
+// A key script's text; false with the reason.
+bool read_script(const std::string& path, std::string& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        error = "it is a folder";
+        return false;
+    }
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        out.append(buffer, n);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "it cannot be read";
+        return false;
+    }
     return true;
 }
+
+bool is_folder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<long> whole_number(const char* text, long low, long high)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Every file the quiz reads, for finding its data folder.
+std::vector<zarv::Text> quiz_file_names()
+{
+    std::vector<zarv::Text> names{zarv::help_file_name};
+    for (const zarv::Region& region : zarv::region_table()) {
+        for (const zarv::Text& name : {region.map_picture_file, region.country_file, region.city_file}) {
+            if (!name.empty()) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
+
+enum Option : int {
+    opt_headless = 1000,
+    opt_fullscreen,
+    opt_stretch,
+    opt_clock,
+    opt_keys,
+    opt_script,
+    opt_screenshot,
+    opt_cells,
+    opt_idle,
+    opt_shot_dir,
+    opt_scale,
+    opt_speed,
+    opt_palette,
+    opt_screenshot_dir,
+    opt_record,
+    opt_data,
+};
+
+const option long_options[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"headless", no_argument, nullptr, opt_headless},
+    {"fullscreen", no_argument, nullptr, opt_fullscreen},
+    {"stretch", no_argument, nullptr, opt_stretch},
+    {"clock", required_argument, nullptr, opt_clock},
+    {"keys", required_argument, nullptr, opt_keys},
+    {"script", required_argument, nullptr, opt_script},
+    {"screenshot", required_argument, nullptr, opt_screenshot},
+    {"cells", required_argument, nullptr, opt_cells},
+    {"idle", required_argument, nullptr, opt_idle},
+    {"shot-dir", required_argument, nullptr, opt_shot_dir},
+    {"scale", required_argument, nullptr, opt_scale},
+    {"speed", required_argument, nullptr, opt_speed},
+    {"palette", required_argument, nullptr, opt_palette},
+    {"screenshot-dir", required_argument, nullptr, opt_screenshot_dir},
+    {"record", required_argument, nullptr, opt_record},
+    {"data", required_argument, nullptr, opt_data},
+    {nullptr, 0, nullptr, 0},
+};
 
 int run(int argc, char** argv)
 {
@@ -70,92 +187,134 @@ int run(int argc, char** argv)
     zarv::HeadlessOptions headless_options;
     zarv::SdlOptions sdl_options;
     std::string script_text;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::fputs(version, stdout);
-            return 0;
-        }
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--fullscreen") {
-            sdl_options.fullscreen = true;
-        } else if (!value(v)) {
-            return bad_option(arg.rfind("--", 0) == 0 ? "option " + arg + " needs a value or is unknown"
-                                                      : "unknown argument " + arg);
-        } else if (arg == "--clock") {
-            headless_options.clock = zarv::parse_clock(v);
+    std::string record_path;
+    std::optional<std::string> data_folder;
+    opterr = 0; // the messages below name the option
+    int code = 0;
+    while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
+        const std::string value = optarg != nullptr ? optarg : "";
+        const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
+        switch (code) {
+        case 'h': std::fputs(usage, stdout); return 0;
+        case 'V': std::fputs(version, stdout); return 0;
+        case opt_headless: headless = true; break;
+        case opt_fullscreen: sdl_options.fullscreen = true; break;
+        case opt_stretch: sdl_options.stretch = true; break;
+        case opt_clock:
+            headless_options.clock = zarv::parse_clock(value);
             if (!headless_options.clock) {
-                return bad_option("--clock takes HH:MM:SS.CC");
+                return bad_option("--clock takes HH:MM:SS.CC, not '" + value + "'");
             }
             sdl_options.clock = headless_options.clock;
-        } else if (arg == "--keys") {
-            script_text += v + "\n";
-        } else if (arg == "--script") {
+            break;
+        case opt_keys: script_text += value + "\n"; break;
+        case opt_script: {
             std::string text;
-            if (!read_file(v, text)) {
-                return bad_option("cannot read " + v);
+            std::string error;
+            if (!read_script(value, text, error)) {
+                return bad_option("cannot read the key script " + value + ": " + error);
             }
             script_text = text + "\n" + script_text;
-        } else if (arg == "--screenshot") {
-            headless_options.screenshot_path = v;
-        } else if (arg == "--cells") {
-            headless_options.cells_path = v;
-        } else if (arg == "--idle") {
-            char* end = nullptr;
-            headless_options.idle_polls = std::strtol(v.c_str(), &end, 10);
-            if (end == v.c_str() || *end != '\0' || headless_options.idle_polls < 1) {
-                return bad_option("--idle takes a positive number");
-            }
-        } else if (arg == "--scale") {
-            char* end = nullptr;
-            sdl_options.scale = static_cast<int>(std::strtol(v.c_str(), &end, 10));
-            if (end == v.c_str() || *end != '\0' || sdl_options.scale < 1 || sdl_options.scale > 16) {
-                return bad_option("--scale takes a number from 1 to 16");
-            }
-        } else if (arg == "--speed") {
-            if (!zarv::parse_speed(v, sdl_options.pace)) {
-                return bad_option("--speed takes classic, max or a number of polls per frame");
-            }
-        } else if (arg == "--record") {
-            sdl_options.record_path = v;
-        } else {
-            return bad_option("unknown option " + arg);
+            break;
         }
+        case opt_screenshot: headless_options.screenshot_path = value; break;
+        case opt_cells: headless_options.cells_path = value; break;
+        case opt_idle: {
+            const auto polls = whole_number(value.c_str(), 1, 1000000000);
+            if (!polls) {
+                return bad_option("--idle takes a positive number, not '" + value + "'");
+            }
+            headless_options.idle_polls = *polls;
+            break;
+        }
+        case opt_shot_dir:
+            if (!is_folder(value)) {
+                return bad_option("--shot-dir: " + value + " is not a folder");
+            }
+            headless_options.shot_dir = value;
+            break;
+        case opt_scale: {
+            const auto scale = whole_number(value.c_str(), 1, 16);
+            if (!scale) {
+                return bad_option("--scale takes a number from 1 to 16, not '" + value + "'");
+            }
+            sdl_options.scale = static_cast<int>(*scale);
+            break;
+        }
+        case opt_speed:
+            if (!zarv::parse_speed(value, sdl_options.pace)) {
+                return bad_option("--speed takes classic, max or a number of polls per frame, not '" + value + "'");
+            }
+            break;
+        case opt_palette: {
+            const auto palette = zarv::parse_palette(value);
+            if (!palette) {
+                return bad_option("--palette takes standard or contrast, not '" + value + "'");
+            }
+            sdl_options.palette = *palette;
+            break;
+        }
+        case opt_screenshot_dir:
+            if (!is_folder(value)) {
+                return bad_option("--screenshot-dir: " + value + " is not a folder");
+            }
+            sdl_options.screenshot_dir = value;
+            break;
+        case opt_record: record_path = value; break;
+        case opt_data:
+            if (!is_folder(value)) {
+                return bad_option("--data: " + value + " is not a folder");
+            }
+            data_folder = value;
+            break;
+        case ':': return bad_option("option " + given + " needs a value");
+        default: return bad_option("unknown option " + given);
+        }
+    }
+    if (optind < argc) {
+        return bad_option(std::string("unexpected argument ") + argv[optind]);
     }
     std::string error;
     if (!zarv::parse_key_script(script_text, headless_options.script, error)) {
         return bad_option(error);
     }
+    if (headless && !record_path.empty()) {
+        return bad_option("--record records a session in the window; a headless run replays one with --script");
+    }
 
     std::unique_ptr<zarv::Host> host;
+    zarv::HeadlessHost* headless_host = nullptr;
+    zarv::SdlHost* window = nullptr;
     if (headless) {
-        host = std::make_unique<zarv::HeadlessHost>(std::move(headless_options));
+        auto made = std::make_unique<zarv::HeadlessHost>(std::move(headless_options));
+        headless_host = made.get();
+        host = std::move(made);
     } else {
-        auto window = zarv::SdlHost::open(sdl_options, error);
-        if (!window) {
+        zarv::OutputFile record;
+        if (!record_path.empty() && !record.create(record_path, zarv::Replace::yes, error)) {
+            return bad_option("cannot write the record file " + record_path + ": " + error);
+        }
+        auto made = zarv::SdlHost::open(sdl_options, std::move(record), error);
+        if (!made) {
             std::fprintf(stderr, "zarv: cannot open a window: %s\n(zarv --headless runs without one)\n", error.c_str());
             return 1;
         }
-        host = std::move(window);
+        window = made.get();
+        host = std::move(made);
     }
     auto machine = std::make_unique<zarv::Machine>();
     auto state = std::make_unique<zarv::ProgramState>();
     machine->host = host.get();
+    machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
+    if (headless_host != nullptr && !headless_host->files_ok()) {
+        return unwritten_file_status;
+    }
+    if (window != nullptr && !window->finish_recording(error)) {
+        std::fprintf(stderr, "zarv: the record file %s is incomplete: %s\n", record_path.c_str(), error.c_str());
+        return unwritten_file_status;
+    }
     return result.exit_status;
 }
 

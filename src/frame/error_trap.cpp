@@ -16,7 +16,7 @@ NextScreen error_trap(Machine& machine, ProgramState& state)
         switch (step) {
         case 2: set_screen_mode(console, ScreenMode::text); break;
         case 3: clear_screen(console); break;
-        case 4: run_command(machine.system, "BREAK OFF"); break;
+        case 4: run_command(machine, "BREAK OFF"); break;
         case 5: print_line(console, "Er is een fout opgetreden"); break;
         case 6: print_line(console, ""); break;
         case 7: print_line(console, "Als hieronder een bestand naam komt te staan dan is er een bestand kwijt"); break;

@@ -15,7 +15,7 @@ constexpr char horizontal_rule = '\xC4';
 NextScreen show_exit_screen(Machine& machine)
 {
     Console& console = machine.console;
-    run_command(machine.system, "break on");
+    run_command(machine, "break on");
     clear_screen(console);
     set_screen_mode(console, ScreenMode::text);
     set_colour(console, 1);

@@ -42,7 +42,7 @@ NextScreen start_up(Machine& machine, ProgramState& state)
 {
     clear_screen(machine.console);
     install_error_trap(machine.errors);
-    run_command(machine.system, "break off");
+    run_command(machine, "break off");
     seed_random(machine.random, static_cast<double>(time_of_day(read_clock(machine))));
     set_screen_mode(machine.console, ScreenMode::graphics);
     make_marker_sprite(machine, state);

@@ -3,8 +3,10 @@
 // which host it runs on.
 //
 // Call order: the program reads the clock once at start-up (read_clock), then
-// calls on_poll at the start of every poll_key for as long as it runs. When
-// the program has ended, main calls on_program_end once.
+// calls on_poll at the start of every poll_key for as long as it runs; around
+// a command that it runs and waits for, before_blocking once and then
+// while_blocked every few milliseconds until the command ends. When the
+// program has ended, main calls on_program_end once.
 #pragma once
 
 #include "platform/random.h"
@@ -25,6 +27,14 @@ public:
     // when a frame is due. Must not block the program's logic; it may end the
     // program (a closed window) with end_program.
     virtual void on_poll(Machine& machine) = 0;
+
+    // The program is about to wait for something outside it (a command): show
+    // the screen as it stands, so that nothing stale stays on view.
+    virtual void before_blocking(Machine& machine) { (void)machine; }
+
+    // While the program waits: keep the window alive. It may end the program
+    // (a closed window) with end_program; the wait is then abandoned.
+    virtual void while_blocked(Machine& machine) { (void)machine; }
 
     // The program has ended; the screen is as it left it. For a failure that
     // no trap took, `untrapped_message` holds the platform's message for the

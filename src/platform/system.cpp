@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/host.h"
 #include "platform/machine.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 extern char** environ;
 #define ZARV_HAS_SPAWN 1
@@ -61,11 +64,45 @@ std::optional<BreakState> break_setting_of(const Text& command)
     return std::nullopt;
 }
 
+#if defined(ZARV_HAS_SPAWN)
+// A child that the program stops waiting for (the window was closed, or the
+// program was told to end) is ended with its whole process group.
+class ChildGuard {
+public:
+    explicit ChildGuard(pid_t child) : child_(child) {}
+    ~ChildGuard()
+    {
+        if (child_ > 0) {
+            kill(-child_, SIGTERM);
+            int status = 0;
+            while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+    void reaped() { child_ = 0; }
+
+private:
+    pid_t child_;
+};
+
+// While a host waits with the program, it gets its turn this often.
+constexpr long host_turn_interval_ns = 5 * 1000 * 1000;
+#endif
+
 // Starts the interpreter and waits for it; returns 0 or the errno of a start
 // that failed. The child's output goes to the null device: these commands
-// print nothing on the system the quiz was made for.
-int start_and_wait(const std::string& interpreter, const Text& command)
+// print nothing on the system the quiz was made for. With a machine that has
+// a host, the host is shown the screen first and gets its turn while the
+// command runs; the child runs in a process group of its own, so that ending
+// it ends whatever it started.
+int start_and_wait(const std::string& interpreter, const Text& command, Machine* machine)
 {
+    Host* host = machine != nullptr ? machine->host : nullptr;
+    if (host != nullptr) {
+        host->before_blocking(*machine);
+    }
 #if defined(ZARV_HAS_SPAWN)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -76,15 +113,31 @@ int start_and_wait(const std::string& interpreter, const Text& command)
     std::string flag = run_one_command;
     std::string line = command;
     char* argv[] = {argv0.data(), flag.data(), line.data(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int failure = posix_spawn(&child, interpreter.c_str(), &actions, nullptr, argv, environ);
+    const int failure = posix_spawn(&child, interpreter.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
         return failure;
     }
+    ChildGuard guard(child);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = waitpid(child, &status, host != nullptr ? WNOHANG : 0);
+        if (done == child || (done < 0 && errno != EINTR)) {
+            break;
+        }
+        if (done == 0) {
+            host->while_blocked(*machine); // may end the program: the guard ends the child
+            const timespec pause{0, host_turn_interval_ns};
+            nanosleep(&pause, nullptr);
+        }
     }
+    guard.reaped();
     return 0;
 #elif defined(_WIN32)
     const intptr_t result =
@@ -104,7 +157,9 @@ std::string command_interpreter(const SystemState& system)
     return environment_value(system, "COMSPEC").value_or(default_interpreter);
 }
 
-void run_command(SystemState& system, const Text& command)
+namespace {
+
+void run_command_on(SystemState& system, const Text& command, Machine* machine)
 {
     if (command.size() > max_command_length) {
         raise_error(ErrorCode::illegal_function_call);
@@ -112,7 +167,7 @@ void run_command(SystemState& system, const Text& command)
     const std::string interpreter = command_interpreter(system);
     // The child finds the system as it was before the program started.
     system.system_break = system.saved_break_state;
-    const int failure = start_and_wait(interpreter, command);
+    const int failure = start_and_wait(interpreter, command, machine);
     if (failure == 0) {
         if (const auto setting = break_setting_of(command)) {
             system.system_break = *setting;
@@ -126,6 +181,18 @@ void run_command(SystemState& system, const Text& command)
     if (failure != 0) {
         raise_error(ErrorCode::illegal_function_call);
     }
+}
+
+} // namespace
+
+void run_command(SystemState& system, const Text& command)
+{
+    run_command_on(system, command, nullptr);
+}
+
+void run_command(Machine& machine, const Text& command)
+{
+    run_command_on(machine.system, command, &machine);
 }
 
 void start_system(SystemState& system)

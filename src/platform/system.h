@@ -52,6 +52,9 @@ std::string command_interpreter(const SystemState& system);
 // exit code is ignored. Raises 5 for a command longer than 124 characters or an
 // interpreter that cannot be started, 7 when the system lacks the memory.
 void run_command(SystemState& system, const Text& command);
+// The same on the machine: its host shows the screen before the command runs
+// and gets its turn while it runs (see Host::while_blocked).
+void run_command(Machine& machine, const Text& command);
 
 // At start-up: record the system's break setting and switch checking off.
 void start_system(SystemState& system);

@@ -35,7 +35,7 @@ std::string help_file(int items)
 class Help : public testing::Test {
 protected:
     void SetUp() override { dir = temp_directory(); }
-    std::string shot(const std::string& name) const { return " shot:" + dir + "/" + name + " "; }
+    std::string shot(const std::string& name) const { return " shot:" + name + " "; }
     std::string row(const std::string& name, int r) const
     {
         return cells_row(read_text_file(dir + "/" + name + ".txt"), r);

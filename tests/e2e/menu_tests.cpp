@@ -23,8 +23,7 @@ protected:
 
 TEST_F(MapScreen, AfrikaShowsThePictureFrameLabelAndSubmenu)
 {
-    ProgramRun run = run_program_with(
-        "Space 3 shot:" + dir + "/map 7 l Right shot:" + dir + "/map2 Esc shot:" + dir + "/menu E", "00:00:01.50", dir);
+    ProgramRun run = run_program_with("Space 3 shot:map 7 l Right shot:map2 Esc shot:menu E", "00:00:01.50", dir);
     EXPECT_EQ(run.result.exit_status, 0);
     const IndexedImage map = read_png(dir + "/map.png");
     const std::string cells = read_text_file(dir + "/map.txt");
@@ -72,7 +71,7 @@ TEST_F(MapScreen, AfrikaShowsThePictureFrameLabelAndSubmenu)
 TEST(MainMenu, KeysThatMatchNothingLeaveTheMenuAndTheColoursRunOn)
 {
     const std::string dir = temp_directory();
-    ProgramRun run = run_program_with("Space 7 0 Space Right A shot:" + dir + "/menu e", "00:00:01.50", dir);
+    ProgramRun run = run_program_with("Space 7 0 Space Right A shot:menu e", "00:00:01.50", dir);
     EXPECT_EQ(run.result.exit_status, 0);
     const IndexedImage menu = read_png(dir + "/menu.png");
     // Six passes: colours 1 to 6 in the band, pixel column 0 never drawn.

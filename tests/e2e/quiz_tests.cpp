@@ -28,7 +28,7 @@ protected:
     IndexedImage shot(const std::string& name) const { return read_png(dir + "/" + name + ".png"); }
     std::string cells(const std::string& name) const { return read_text_file(dir + "/" + name + ".txt"); }
     std::string row(const std::string& name, int r) const { return cells_row(cells(name), r); }
-    std::string shot_token(const std::string& name) const { return " shot:" + dir + "/" + name + " "; }
+    std::string shot_token(const std::string& name) const { return " shot:" + name + " "; }
 
     // True when the marker stands with its top-left corner at (x, y) over the test picture.
     ::testing::AssertionResult marker_at(const IndexedImage& image, int x, int y) const

@@ -9,7 +9,7 @@ namespace {
 TEST(TitleScreen, FirstPassOfTheWorkedExample)
 {
     const std::string dir = temp_directory();
-    ProgramRun run = run_program_with("shot:" + dir + "/title #27");
+    ProgramRun run = run_program_with("shot:title #27", "00:00:01.50", dir);
     const IndexedImage shot = read_png(dir + "/title.png");
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
@@ -41,7 +41,7 @@ TEST(TitleScreen, TheSixteenthPassDrawsInColourOneAgain)
 {
     // Draws 31 and 32 of the seed 1.5 give the sixteenth pass x = 232 and y = 265.
     const std::string dir = temp_directory();
-    ProgramRun run = run_program_with("wait:15 shot:" + dir + "/pass16 #27 #27");
+    ProgramRun run = run_program_with("wait:15 shot:pass16 #27 #27", "00:00:01.50", dir);
     const IndexedImage shot = read_png(dir + "/pass16.png");
     for (int y = 0; y <= 440; ++y) {
         EXPECT_EQ(shot.pixels[static_cast<std::size_t>(y * 640 + 232)], 1) << y;
@@ -56,7 +56,7 @@ TEST(TitleScreen, ATypedAheadOrExtendedKeyEndsItAfterOnePass)
     for (const char* key : {"Right", "a"}) {
         const std::string dir = temp_directory();
         // The menu's first poll finds the screen of one title pass and one menu pass.
-        ProgramRun run = run_program_with(std::string(key) + " shot:" + dir + "/menu #27");
+        ProgramRun run = run_program_with(std::string(key) + " shot:menu #27", "00:00:01.50", dir);
         EXPECT_EQ(run.result.exit_status, 0) << key;
         const std::string cells = read_text_file(dir + "/menu.txt");
         EXPECT_NE(cells_row(cells, 5).find("1 - ZARV NEDERLAND"), std::string::npos) << key;

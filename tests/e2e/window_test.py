@@ -4,9 +4,15 @@
 Usage: window_test.py ZARV_BINARY DATA_DIR
 
 1. A session from the title to the farewell: the window must show the title,
-   the menu, a map screen and the farewell in that order, and the program must
-   end with status 0 and the farewell on standard output.
-2. A recorded session, ended by SIGTERM, replayed headless: the replay's last
+   the menu, a map screen and the farewell in that order; the farewell stays
+   until a key, then the program ends with status 0 and the farewell on
+   standard output. The error trap stays the same way and ends with status 1.
+2. No display: status 1 at once, with a message that suggests --headless.
+3. Caps Lock shows in the title; F12 writes into the XDG pictures folder and
+   the title names the file.
+4. Full screen on an X server without a window manager shows the whole
+   picture, and toggling back restores the window.
+5. A recorded session, ended by SIGTERM, replayed headless: the replay's last
    screen must be the window's last screen, as F12 saved it.
 """
 import os
@@ -100,9 +106,35 @@ def send(env, window, *keys):
         time.sleep(0.25)
 
 
+def start(binary, work, env, *args):
+    return subprocess.Popen([binary, "--clock", "00:00:01.50", "--scale", "1", *args], cwd=work, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def finish(program, timeout=20):
+    try:
+        out, err = program.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        out, err = program.communicate()
+    return out, err
+
+
+def still_running_after(program, seconds):
+    try:
+        program.wait(timeout=seconds)
+        return False
+    except subprocess.TimeoutExpired:
+        return True
+
+
+def is_text_screen(rows, colour):
+    """The top row of cells in `colour` over most of the window: a text screen."""
+    return share(rows, colour, (0, 0, len(rows[0]), 16)) > 0.2
+
+
 def session_to_the_farewell(binary, work, env):
-    program = subprocess.Popen([binary, "--clock", "00:00:01.50", "--scale", "1"], cwd=work, env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    program = start(binary, work, env)
     window = window_of(env)
     title = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (272, 192, 384, 208)) > 0.1 and
                       share(rows, PALETTE[0]) < 0.97)
@@ -119,21 +151,157 @@ def session_to_the_farewell(binary, work, env):
     check(share(map_screen, PALETTE[1], (311, 0, 640, 400)) > 0.3, "the map of Afrika, mostly sea")
     check(share(map_screen, PALETTE[4], (310, 0, 311, 440)) > 0.9, "the map's frame in colour 4")
     send(env, window, "1", "a", "space", "Escape", "e")
-    try:
-        out, err = program.communicate(timeout=20)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        out, err = program.communicate()
-    check(program.returncode == 0, "the program ended with status 0 (%s)" % program.returncode)
+    farewell = grab_when(env, window, lambda rows: is_text_screen(rows, PALETTE[1]))
+    check(is_text_screen(farewell, PALETTE[1]), "the window shows the farewell screen")
+    check(still_running_after(program, 1.5), "the farewell stays in the window until a key")
+    send(env, window, "x")
+    out, err = finish(program)
+    check(program.returncode == 0, "after a key the program ends with status 0 (%s)" % program.returncode)
     check("TOT STRAKS" in out and "ZARV QUIZ - 1" in out, "the farewell is on standard output")
     if failures:
         print(err[-2000:])
 
 
+def trap_stays(binary, data, env):
+    work = tempfile.mkdtemp(prefix="zarv-trap-")
+    try:
+        copy_quiz_files(data, work, leave_out="zarvlan5.dat")
+        program = start(binary, work, env)
+        window = window_of(env)
+        time.sleep(0.3)
+        send(env, window, "space", "2", "1")
+        trap = grab_when(env, window, lambda rows: share(rows, PALETTE[7], (0, 0, 200, 16)) > 0.05)
+        check(share(trap, PALETTE[7], (0, 0, 200, 16)) > 0.05, "the window shows the error trap")
+        check(still_running_after(program, 1.5), "the trap stays in the window until a key")
+        send(env, window, "Return")
+        out, _ = finish(program)
+        check(program.returncode == 1, "after a key the trapped program ends with status 1 (%s)" % program.returncode)
+        check("Er is een fout opgetreden" in out and "zarvlan5.dat" in out, "the trap is on standard output")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def no_display(binary, work, env):
+    for display in (None, ":%d" % 139):
+        bare = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        if display:
+            bare["DISPLAY"] = display
+        started = time.time()
+        result = subprocess.run([binary], cwd=work, env=bare, capture_output=True, text=True, timeout=30)
+        took = time.time() - started
+        what = "DISPLAY unset" if display is None else "DISPLAY=" + display
+        check(result.returncode == 1 and took < 2, "%s: status 1 within 2 s (%s, %.1f s)" % (what, result.returncode,
+                                                                                          took))
+        check("--headless" in result.stderr and "display" in result.stderr,
+              "%s: the message names the display and --headless: %s" % (what, result.stderr.strip()))
+
+
+def caps_lock_and_screenshot(binary, work, env):
+    home = tempfile.mkdtemp(prefix="zarv-home-")
+    try:
+        pictures = os.path.join(home, "Plaatjes")
+        os.makedirs(os.path.join(home, "config"))
+        os.makedirs(pictures)
+        with open(os.path.join(home, "config", "user-dirs.dirs"), "w") as dirs:
+            dirs.write('XDG_PICTURES_DIR="$HOME/Plaatjes"\n')
+        user = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+        program = start(binary, work, user)
+        window = window_of(user)
+        time.sleep(0.3)
+        send(user, window, "Caps_Lock")
+        check(window_name(user, window) == "ZARV Quiz - Caps Lock staat aan", "Caps Lock on: the title says so")
+        send(user, window, "Caps_Lock")
+        check(window_name(user, window) == "ZARV Quiz", "Caps Lock off: the title is plain again")
+        send(user, window, "F12")
+        shot = os.path.join(pictures, "zarv-0001.png")
+        check(os.path.exists(shot), "F12 writes into the XDG pictures folder")
+        check(window_name(user, window) == "ZARV Quiz - Schermafdruk: " + shot, "the title names the screenshot")
+        program.terminate()
+        finish(program)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def full_screen_on_a_bare_server(binary, work, env):
+    program = start(binary, work, env, "--screenshot-dir", work)
+    window = window_of(env)
+    time.sleep(0.3)
+    send(env, window, "space", "2")
+    grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
+    send(env, window, "F12")
+    send(env, window, "alt+Return")
+    time.sleep(0.5)
+    full = grab(env, window)
+    check(len(full) == 768 and len(full[0]) == 1024, "full screen covers the display (%d x %d)" % (len(full[0]),
+                                                                                               len(full)))
+    shot = os.path.join(work, "zarv-0001.png")
+    picture = [PALETTE[p] for p in read_indexed_png(shot)] if os.path.exists(shot) else []
+    x0, y0 = (len(full[0]) - 640) // 2, (len(full) - 480) // 2
+    shown = [full[y][x] for y in range(y0, y0 + 480) for x in range(x0, x0 + 640)] if len(full) >= 480 else []
+    check(shown == picture, "the whole picture shows, centred, pixel for pixel as the screenshot")
+    check(share(full, PALETTE[0], (0, 0, x0, len(full))) == 1.0, "black borders beside it")
+    send(env, window, "alt+Return")
+    time.sleep(0.5)
+    back = grab(env, window)
+    check(len(back) == 480 and len(back[0]) == 640, "toggling back restores the window")
+    program.terminate()
+    finish(program)
+    os.remove(shot)
+
+
+def window_name(env, window):
+    time.sleep(0.3)
+    return subprocess.run(["xdotool", "getwindowname", window], env=env, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def read_indexed_png(path):
+    """The palette indices of an 8-bit indexed PNG, row after row."""
+    import zlib
+    data = open(path, "rb").read()
+    pos, width, idat = 8, 0, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width = struct.unpack(">I", body[:4])[0]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    pixels, previous = [], [0] * width
+    for row in range(len(raw) // (width + 1)):
+        kind, line = raw[row * (width + 1)], list(raw[row * (width + 1) + 1:(row + 1) * (width + 1)])
+        for i in range(width):
+            left = line[i - 1] if i else 0
+            up, corner = previous[i], previous[i - 1] if i else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        pixels += line
+        previous = line
+    return pixels
+
+
+def copy_quiz_files(data, work, leave_out=None):
+    """The quiz's own files only: stray screenshots in the data folder stay there."""
+    for name in os.listdir(data):
+        if name.lower().endswith((".pcx", ".dat", ".hlp")) and name != leave_out:
+            shutil.copy(os.path.join(data, name), work)
+
+
 def recorded_session_replays(binary, work, env):
     record = os.path.join(work, "session.keys")
-    program = subprocess.Popen([binary, "--clock", "12:34:56.78", "--scale", "1", "--record", record], cwd=work,
-                               env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    program = subprocess.Popen([binary, "--clock", "12:34:56.78", "--scale", "1", "--record", record,
+                                "--screenshot-dir", work], cwd=work, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
     window = window_of(env)
     time.sleep(0.5)
     send(env, window, "Return", "2", "1", "b", "c", "a", "Right", "Up", "a", "Escape", "6", "2", "c")
@@ -143,10 +311,7 @@ def recorded_session_replays(binary, work, env):
     send(env, window, "F12")
     time.sleep(0.5)
     program.send_signal(signal.SIGTERM)
-    try:
-        program.communicate(timeout=20)
-    except subprocess.TimeoutExpired:
-        program.kill()
+    finish(program)
     check(program.returncode == 0, "SIGTERM ends the program with status 0 (%s)" % program.returncode)
     shot = os.path.join(work, "zarv-0001.png")
     check(os.path.exists(shot), "F12 wrote zarv-0001.png")
@@ -167,11 +332,15 @@ def main():
     server, display = start_display()
     work = tempfile.mkdtemp(prefix="zarv-window-")
     try:
-        for name in os.listdir(data):
-            shutil.copy(os.path.join(data, name), work)
+        copy_quiz_files(data, work)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-                   ASAN_OPTIONS="detect_leaks=0")  # the X and GL libraries keep their caches
+                   ASAN_OPTIONS="detect_leaks=0")  # the X libraries keep their caches
+        env.pop("SDL_VIDEODRIVER", None)
         session_to_the_farewell(binary, work, env)
+        trap_stays(binary, data, env)
+        no_display(binary, work, env)
+        caps_lock_and_screenshot(binary, work, env)
+        full_screen_on_a_bare_server(binary, work, env)
         recorded_session_replays(binary, work, env)
     finally:
         server.terminate()

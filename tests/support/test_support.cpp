@@ -30,6 +30,7 @@ ProgramRun run_program_with(const std::string& keys, const std::string& clock, c
     HeadlessOptions options;
     options.clock = parse_clock(clock);
     options.idle_polls = idle_polls;
+    options.shot_dir = directory;
     std::string error;
     if (!parse_key_script(keys, options.script, error)) {
         throw std::runtime_error(error);

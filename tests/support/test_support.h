@@ -52,7 +52,7 @@ struct ProgramRun {
 };
 
 // Runs the program with key tokens and a fixed clock, in `directory` for its
-// files (the machine's current directory).
+// files (the machine's current directory) and for the script's shot: files.
 ProgramRun run_program_with(const std::string& keys, const std::string& clock = "00:00:01.50",
                             const std::string& directory = ".", long idle_polls = 2000);
 

@@ -1,9 +1,10 @@
 // The host toolkit: the key table, the key-script grammar with its recorder,
-// and frame pacing on a fake clock.
+// frame pacing on a fake clock, and the display palettes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "hosts/common/display_palette.h"
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/key_script.h"
 #include "hosts/common/key_table.h"
@@ -30,14 +31,14 @@ TEST(KeyTable, EveryHostKeyGivesThePcKeyText)
     // The PC's own codes, written out rather than taken from keyboard.h, so
     // that a wrong constant there shows here.
     const Case cases[] = {
-        {HostKey::escape, bytes({27})},     {HostKey::enter, bytes({13})},      {HostKey::backspace, bytes({8})},
-        {HostKey::tab, bytes({9})},         {HostKey::up, bytes({0, 72})},      {HostKey::down, bytes({0, 80})},
-        {HostKey::left, bytes({0, 75})},    {HostKey::right, bytes({0, 77})},   {HostKey::home, bytes({0, 71})},
-        {HostKey::end, bytes({0, 79})},     {HostKey::page_up, bytes({0, 73})}, {HostKey::page_down, bytes({0, 81})},
-        {HostKey::insert, bytes({0, 82})},  {HostKey::delete_key, bytes({0, 83})}, {HostKey::f1, bytes({0, 59})},
-        {HostKey::f2, bytes({0, 60})},      {HostKey::f3, bytes({0, 61})},      {HostKey::f4, bytes({0, 62})},
-        {HostKey::f5, bytes({0, 63})},      {HostKey::f6, bytes({0, 64})},      {HostKey::f7, bytes({0, 65})},
-        {HostKey::f8, bytes({0, 66})},      {HostKey::f9, bytes({0, 67})},      {HostKey::f10, bytes({0, 68})},
+        {HostKey::escape, bytes({27})},    {HostKey::enter, bytes({13})},         {HostKey::backspace, bytes({8})},
+        {HostKey::tab, bytes({9})},        {HostKey::up, bytes({0, 72})},         {HostKey::down, bytes({0, 80})},
+        {HostKey::left, bytes({0, 75})},   {HostKey::right, bytes({0, 77})},      {HostKey::home, bytes({0, 71})},
+        {HostKey::end, bytes({0, 79})},    {HostKey::page_up, bytes({0, 73})},    {HostKey::page_down, bytes({0, 81})},
+        {HostKey::insert, bytes({0, 82})}, {HostKey::delete_key, bytes({0, 83})}, {HostKey::f1, bytes({0, 59})},
+        {HostKey::f2, bytes({0, 60})},     {HostKey::f3, bytes({0, 61})},         {HostKey::f4, bytes({0, 62})},
+        {HostKey::f5, bytes({0, 63})},     {HostKey::f6, bytes({0, 64})},         {HostKey::f7, bytes({0, 65})},
+        {HostKey::f8, bytes({0, 66})},     {HostKey::f9, bytes({0, 67})},         {HostKey::f10, bytes({0, 68})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pc_key_text(c.key), c.text) << static_cast<int>(c.key);
@@ -55,12 +56,24 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
         Text key;
     };
     const Case cases[] = {
-        {"Esc", bytes({27})},         {"Enter", bytes({13})},       {"Space", bytes({32})},
-        {"Tab", bytes({9})},          {"Backspace", bytes({8})},    {"Left", bytes({0, 75})},
-        {"Right", bytes({0, 77})},    {"Up", bytes({0, 72})},       {"Down", bytes({0, 80})},
-        {"Home", bytes({0, 71})},     {"PageDown", bytes({0, 81})}, {"F1", bytes({0, 59})},
-        {"F10", bytes({0, 68})},      {"a", "a"},                   {"E", "E"},
-        {"#35", "#"},                 {"#47", "/"},                 {"#137", bytes({137})},
+        {"Esc", bytes({27})},
+        {"Enter", bytes({13})},
+        {"Space", bytes({32})},
+        {"Tab", bytes({9})},
+        {"Backspace", bytes({8})},
+        {"Left", bytes({0, 75})},
+        {"Right", bytes({0, 77})},
+        {"Up", bytes({0, 72})},
+        {"Down", bytes({0, 80})},
+        {"Home", bytes({0, 71})},
+        {"PageDown", bytes({0, 81})},
+        {"F1", bytes({0, 59})},
+        {"F10", bytes({0, 68})},
+        {"a", "a"},
+        {"E", "E"},
+        {"#35", "#"},
+        {"#47", "/"},
+        {"#137", bytes({137})},
         {"#0,30", bytes({0, 30})},
     };
     for (const Case& c : cases) {
@@ -193,6 +206,30 @@ TEST(FramePacer, SpeedOptions)
     for (const char* bad : {"0", "-2", "fast", "2x", ""}) {
         EXPECT_FALSE(parse_speed(bad, pace)) << bad;
     }
+}
+
+} // namespace
+} // namespace zarv
+
+namespace zarv {
+namespace {
+
+TEST(DisplayPalette, TheContrastPaletteLightensColourOneAlone)
+{
+    const auto standard = display_palette(PaletteChoice::standard);
+    const auto contrast = display_palette(PaletteChoice::contrast);
+    EXPECT_LT(contrast_on_black(standard[1]), 1.7);
+    EXPECT_GE(contrast_on_black(contrast[1]), 4.5);
+    EXPECT_GT(contrast[1].blue, contrast[1].red); // still blue
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (i != 1) {
+            EXPECT_EQ(contrast[i].red, standard[i].red) << i;
+            EXPECT_EQ(contrast[i].green, standard[i].green) << i;
+            EXPECT_EQ(contrast[i].blue, standard[i].blue) << i;
+        }
+    }
+    EXPECT_EQ(parse_palette("contrast"), PaletteChoice::contrast);
+    EXPECT_EQ(parse_palette("bright"), std::nullopt);
 }
 
 } // namespace

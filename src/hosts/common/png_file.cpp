@@ -3,21 +3,26 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <string>
 
 #include "platform/palette.h"
 
 namespace zarv {
 
-bool write_png(const std::string& path, const IndexedImage& image, std::string& error)
+namespace {
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
+    auto* file = static_cast<OutputFile*>(png_get_io_ptr(png));
+    file->write(std::string(reinterpret_cast<const char*>(data), length));
+}
+
+void flush_nothing(png_structp) {}
+
+} // namespace
+
+bool write_png(OutputFile& file, const IndexedImage& image, std::string& error)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -30,7 +35,7 @@ bool write_png(const std::string& path, const IndexedImage& image, std::string& 
         error = "libpng failed";
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &file, write_bytes, flush_nothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -44,11 +49,17 @@ bool write_png(const std::string& path, const IndexedImage& image, std::string& 
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        error = std::strerror(errno);
+    if (!file.close()) {
+        error = file.error();
         return false;
     }
     return true;
+}
+
+bool write_png(const std::string& path, const IndexedImage& image, std::string& error)
+{
+    OutputFile file;
+    return file.create(path, Replace::yes, error) && write_png(file, image, error);
 }
 
 } // namespace zarv

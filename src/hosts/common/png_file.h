@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "hosts/common/output_file.h"
 #include "hosts/common/screen_image.h"
 
 namespace zarv {
 
-// Returns false (with errno-style reason in `error`) when the file cannot be written.
+// Into an open file; false with the reason in `error`.
+bool write_png(OutputFile& file, const IndexedImage& image, std::string& error);
+
+// Creates or empties `path` (never through a symbolic link) and writes it.
 bool write_png(const std::string& path, const IndexedImage& image, std::string& error);
 
 } // namespace zarv

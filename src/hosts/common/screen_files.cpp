@@ -2,8 +2,8 @@
 #include "hosts/common/screen_files.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "hosts/common/output_file.h"
 #include "hosts/common/png_file.h"
 #include "hosts/common/screen_image.h"
 #include "hosts/common/screen_text.h"
@@ -20,14 +20,8 @@ bool write_screen_files(const Machine& machine, const std::string& png_path, con
             ok = false;
         }
     }
-    if (!cells_path.empty()) {
-        std::ofstream out(cells_path, std::ios::binary);
-        out << cells_text(machine.console);
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "zarv: cannot write %s\n", cells_path.c_str());
-            ok = false;
-        }
+    if (!cells_path.empty() && !write_whole_file(cells_path, cells_text(machine.console))) {
+        ok = false;
     }
     return ok;
 }

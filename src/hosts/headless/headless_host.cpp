@@ -33,7 +33,10 @@ void HeadlessHost::on_poll(Machine& machine)
         const ScriptItem& item = items[next_item_];
         switch (item.kind) {
         case ScriptItem::Kind::shot:
-            write_screen_files(machine, item.name + ".png", item.name + ".txt");
+            if (!write_screen_files(machine, options_.shot_dir + "/" + item.name + ".png",
+                                    options_.shot_dir + "/" + item.name + ".txt")) {
+                files_ok_ = false;
+            }
             ++next_item_;
             break;
         case ScriptItem::Kind::wait:
@@ -59,7 +62,9 @@ void HeadlessHost::on_program_end(Machine& machine, int exit_status, const Text&
 {
     (void)exit_status;
     finish_on_terminal(machine.console, untrapped_message, prompt);
-    write_screen_files(machine, options_.screenshot_path, options_.cells_path);
+    if (!write_screen_files(machine, options_.screenshot_path, options_.cells_path)) {
+        files_ok_ = false;
+    }
 }
 
 } // namespace zarv

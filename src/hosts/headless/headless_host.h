@@ -18,6 +18,7 @@ struct HeadlessOptions {
     std::optional<ClockReading> clock; // overrides the script's clock
     std::string screenshot_path;       // at the end
     std::string cells_path;            // at the end
+    std::string shot_dir = ".";        // where the script's shot: files go
     long idle_polls = 10000;
 };
 
@@ -29,11 +30,15 @@ public:
     void on_poll(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
 
+    // False when a screenshot or cell text could not be written.
+    bool files_ok() const { return files_ok_; }
+
 private:
     HeadlessOptions options_;
     std::size_t next_item_ = 0;
     long waited_ = 0;
     long idle_ = 0;
+    bool files_ok_ = true;
 };
 
 } // namespace zarv

@@ -1,64 +1,98 @@
-// The desktop host: an SDL2 window showing the machine's screen scaled with
-// the right aspect, with keys from the keyboard.
+// The desktop host: an SDL2 window showing the machine's screen, scaled by the
+// largest whole multiple that fits (or filling the window at the right
+// aspect), with keys from the keyboard. Only the rows that changed are
+// converted and sent to the window.
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/common/display_palette.h"
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/key_script.h"
+#include "hosts/common/output_file.h"
 #include "hosts/common/screen_image.h"
 #include "platform/host.h"
+#include "platform/text_screen.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace zarv {
 
 struct SdlOptions {
     int scale = 0; // 0: the largest whole multiple that fits the desktop
     bool fullscreen = false;
+    bool stretch = false; // fill the window at 4:3 instead of whole multiples
     PaceSettings pace;
-    std::string record_path;           // --record
+    PaletteChoice palette = PaletteChoice::standard;
+    std::string screenshot_dir;        // empty: the pictures folder
     std::optional<ClockReading> clock; // --clock
 };
 
 class SdlHost : public Host {
 public:
-    static std::unique_ptr<SdlHost> open(const SdlOptions& options, std::string& error);
+    // Opens the window; `record` (when open) receives the session as a key
+    // script. Fails, with the reason, when there is no display to open it on.
+    static std::unique_ptr<SdlHost> open(const SdlOptions& options, OutputFile record, std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
     ClockReading read_clock() override;
     void on_poll(Machine& machine) override;
+    void before_blocking(Machine& machine) override;
+    void while_blocked(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
+
+    // After the end: false when the recorded session could not be fully
+    // written, with the reason.
+    bool finish_recording(std::string& error);
 
 private:
     explicit SdlHost(const SdlOptions& options);
     void pump_events(Machine& machine);
     void handle_key(Machine& machine, const void* event);
-    // Shows the screen; without `force`, only when it changed.
-    void present(const Machine& machine, bool force);
+    // Shows what changed on the screen since the last call; `whole` sends all.
+    void present(const Machine& machine, bool whole);
+    void lay_out(int width, int height);
     void take_screenshot(const Machine& machine);
     void record_poll(const Machine& machine);
+    void update_title();
+    void toggle_fullscreen();
 
     SdlOptions options_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* graphics_texture_ = nullptr;
-    SDL_Texture* text_texture_ = nullptr;
-    bool vsync_ = false;
     std::unique_ptr<FramePacer> pacer_;
+    std::array<uint32_t, 16> colours_{}; // in the window surface's format
     uint32_t seen_switches_ = 0;
+
+    // What the window shows: the last image presented, and where it goes.
     IndexedImage shown_;
-    std::vector<uint32_t> argb_;
-    std::ofstream record_;
+    TextScreen shown_text_;
+    bool shown_text_valid_ = false;
+    int surface_width_ = 0;
+    int surface_height_ = 0;
+    int area_x_ = 0;
+    int area_y_ = 0;
+    std::vector<int> column_source_; // per window column of the area: the image column
+    std::vector<int> row_source_;    // per window row of the area: the image row
+    int row_source_height_ = 0;      // the image height row_source_ was made for
+    bool layout_dirty_ = true;
+    bool full_screen_ = false;
+    struct {
+        int x = 0, y = 0, w = 640, h = 480;
+    } windowed_; // where the window was before full screen
+
+    OutputFile record_;
     ScriptRecorder recorder_;
+    bool closed_ = false; // the window was closed, or the program told to end
+    bool caps_lock_ = false;
+    std::string title_message_;
+    double title_message_until_ = 0;
+    std::string title_;
 };
 
 } // namespace zarv
