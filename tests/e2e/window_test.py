@@ -196,6 +196,42 @@ def no_display(binary, work, env):
               "%s: the message names the display and --headless: %s" % (what, result.stderr.strip()))
 
 
+def a_slow_command(binary, data, env):
+    """The trap clears the screen, then runs "BREAK OFF": while that command
+    runs the window shows the cleared screen, not the map before it; SIGTERM
+    then ends the command's whole process group and the program."""
+    work = tempfile.mkdtemp(prefix="zarv-slow-")
+    try:
+        copy_quiz_files(data, work, leave_out="zarvlan5.dat")
+        interpreter = os.path.join(work, "slow-interpreter.sh")
+        pids = os.path.join(work, "pids")
+        with open(interpreter, "w") as script:
+            script.write("#!/bin/sh\ncase \"$2\" in *OFF) sleep 60 & echo $$ $! > '%s'; wait;; esac\n" % pids)
+        os.chmod(interpreter, 0o755)
+        program = start(binary, work, dict(env, COMSPEC=interpreter))
+        window = window_of(env)
+        time.sleep(0.3)
+        send(env, window, "space", "2")
+        grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
+        send(env, window, "1")
+        deadline = time.time() + 10
+        while not os.path.exists(pids) and time.time() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.3)
+        shown = grab(env, window)
+        check(share(shown, PALETTE[0]) == 1.0, "while the command runs the window shows the cleared screen")
+        children = open(pids).read().split() if os.path.exists(pids) else []
+        program.send_signal(signal.SIGTERM)
+        finish(program, timeout=5)
+        check(program.returncode == 0, "SIGTERM during the command ends the program (%s)" % program.returncode)
+        time.sleep(0.3)
+        alive = [pid for pid in children if os.path.exists("/proc/%s" % pid) and
+                 "zombie" not in open("/proc/%s/status" % pid).read().lower()]
+        check(len(children) == 2 and not alive, "the command and what it started are ended (%s alive)" % alive)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def caps_lock_and_screenshot(binary, work, env):
     home = tempfile.mkdtemp(prefix="zarv-home-")
     try:
@@ -339,6 +375,7 @@ def main():
         session_to_the_farewell(binary, work, env)
         trap_stays(binary, data, env)
         no_display(binary, work, env)
+        a_slow_command(binary, data, env)
         caps_lock_and_screenshot(binary, work, env)
         full_screen_on_a_bare_server(binary, work, env)
         recorded_session_replays(binary, work, env)
