@@ -41,6 +41,7 @@ bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	tests/bench/run.sh build/bench
+	/usr/bin/python3 tests/bench/window_measure.py build/bench/zarv data
 
 # Regenerates the glyph table from the font package.
 glyphs:

@@ -106,6 +106,12 @@ def send(env, window, *keys):
         time.sleep(0.25)
 
 
+def send_last(env, window, key):
+    """A key that ends the program: the window may be gone before the key's
+    release reaches it, which xdotool reports as an error."""
+    subprocess.run(["xdotool", "key", "--window", window, key], env=env, stderr=subprocess.DEVNULL)
+
+
 def start(binary, work, env, *args):
     return subprocess.Popen([binary, "--clock", "00:00:01.50", "--scale", "1", *args], cwd=work, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -154,7 +160,7 @@ def session_to_the_farewell(binary, work, env):
     farewell = grab_when(env, window, lambda rows: is_text_screen(rows, PALETTE[1]))
     check(is_text_screen(farewell, PALETTE[1]), "the window shows the farewell screen")
     check(still_running_after(program, 1.5), "the farewell stays in the window until a key")
-    send(env, window, "x")
+    send_last(env, window, "x")
     out, err = finish(program)
     check(program.returncode == 0, "after a key the program ends with status 0 (%s)" % program.returncode)
     check("TOT STRAKS" in out and "ZARV QUIZ - 1" in out, "the farewell is on standard output")
@@ -173,7 +179,7 @@ def trap_stays(binary, data, env):
         trap = grab_when(env, window, lambda rows: share(rows, PALETTE[7], (0, 0, 200, 16)) > 0.05)
         check(share(trap, PALETTE[7], (0, 0, 200, 16)) > 0.05, "the window shows the error trap")
         check(still_running_after(program, 1.5), "the trap stays in the window until a key")
-        send(env, window, "Return")
+        send_last(env, window, "Return")
         out, _ = finish(program)
         check(program.returncode == 1, "after a key the trapped program ends with status 1 (%s)" % program.returncode)
         check("Er is een fout opgetreden" in out and "zarvlan5.dat" in out, "the trap is on standard output")

@@ -47,7 +47,7 @@ std::string xdg_pictures_dir(const std::string& home)
 
 } // namespace
 
-std::string pictures_folder()
+std::string pictures_folder(const std::string& data_folder)
 {
     const std::string home = environment("HOME");
     if (!home.empty()) {
@@ -59,7 +59,14 @@ std::string pictures_folder()
             return home + "/Pictures";
         }
     }
-    return ".";
+    struct stat here {};
+    struct stat data {};
+    const bool here_is_data = stat(".", &here) == 0 && stat(data_folder.c_str(), &data) == 0 &&
+                              here.st_dev == data.st_dev && here.st_ino == data.st_ino;
+    if (!here_is_data) {
+        return ".";
+    }
+    return is_folder(home) ? home : std::string{};
 }
 
 } // namespace zarv

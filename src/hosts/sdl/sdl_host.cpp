@@ -179,6 +179,10 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
         return nullptr;
     }
     SDL_SetWindowMinimumSize(host->window_, 320, 240);
+    // The system's own framebuffer (shared memory on X11): sending a few
+    // changed rows costs next to nothing, where a GL texture path would
+    // redraw the whole window every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(host->window_) == nullptr) {
         error = SDL_GetError();
         return nullptr;
@@ -188,7 +192,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
         host->toggle_fullscreen();
     }
     SDL_StartTextInput();
-    host->pacer_ = std::make_unique<FramePacer>(options.pace, frame_seconds, steady_pace_clock());
+    PaceClock& clock = *host;
+    host->pacer_ = std::make_unique<FramePacer>(options.pace, frame_seconds, clock);
     return host;
 }
 
@@ -450,11 +455,13 @@ void SdlHost::present(const Machine& machine, bool whole)
 
 void SdlHost::take_screenshot(const Machine& machine)
 {
-    const std::string folder = options_.screenshot_dir.empty() ? pictures_folder() : options_.screenshot_dir;
+    const std::string folder =
+        options_.screenshot_dir.empty() ? pictures_folder(machine.files.directory) : options_.screenshot_dir;
     OutputFile file;
     std::string path;
-    std::string error;
-    if (create_numbered(folder, "zarv", file, path, error) && write_png(file, screen_image(machine.console), error)) {
+    std::string error = "no folder for pictures";
+    if (!folder.empty() && create_numbered(folder, "zarv", file, path, error) &&
+        write_png(file, screen_image(machine.console), error)) {
         std::fprintf(stderr, "zarv: screenshot written to %s\n", path.c_str());
         title_message_ = "Schermafdruk: " + path;
     } else {
@@ -477,9 +484,37 @@ void SdlHost::record_poll(const Machine& machine)
     }
 }
 
+double SdlHost::now()
+{
+    return steady_seconds();
+}
+
+// The rest of a frame is waited off on the window's events: a key that comes
+// in is taken at once instead of at the end of the frame; other events (the
+// mouse, say) do not shorten the frame.
+void SdlHost::sleep_until(double when)
+{
+    for (;;) {
+        const double left = when - steady_seconds();
+        if (left <= 0) {
+            return;
+        }
+        const int wait_ms = std::max(1, static_cast<int>(left * 1000.0));
+        if (SDL_WaitEventTimeout(nullptr, wait_ms) != 0 && machine_ != nullptr) {
+            pump_events(*machine_);
+            if (!machine_->keyboard.queue.empty()) {
+                return;
+            }
+        }
+    }
+}
+
 void SdlHost::on_poll(Machine& machine)
 {
-    if (machine.console.screen_switches != seen_switches_) {
+    machine_ = &machine;
+    // The program's answer to a key is shown as soon as it polls again, and
+    // so is another screen, whatever the pace.
+    if (machine.console.screen_switches != seen_switches_ || key_taken_) {
         seen_switches_ = machine.console.screen_switches;
         present(machine, false);
     }
@@ -492,6 +527,7 @@ void SdlHost::on_poll(Machine& machine)
         pump_events(machine);
     }
     record_poll(machine);
+    key_taken_ = !machine.keyboard.queue.empty();
 }
 
 void SdlHost::before_blocking(Machine& machine)

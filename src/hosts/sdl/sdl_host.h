@@ -32,7 +32,7 @@ struct SdlOptions {
     std::optional<ClockReading> clock; // --clock
 };
 
-class SdlHost : public Host {
+class SdlHost : public Host, private PaceClock {
 public:
     // Opens the window; `record` (when open) receives the session as a key
     // script. Fails, with the reason, when there is no display to open it on.
@@ -53,6 +53,8 @@ public:
 
 private:
     explicit SdlHost(const SdlOptions& options);
+    double now() override;
+    void sleep_until(double when) override;
     void pump_events(Machine& machine);
     void handle_key(Machine& machine, const void* event);
     // Shows what changed on the screen since the last call; `whole` sends all.
@@ -65,9 +67,11 @@ private:
 
     SdlOptions options_;
     SDL_Window* window_ = nullptr;
+    Machine* machine_ = nullptr; // the machine of the poll under way
     std::unique_ptr<FramePacer> pacer_;
     std::array<uint32_t, 16> colours_{}; // in the window surface's format
     uint32_t seen_switches_ = 0;
+    bool key_taken_ = false; // this poll hands the program a key
 
     // What the window shows: the last image presented, and where it goes.
     IndexedImage shown_;
