@@ -2,6 +2,7 @@
 // the program's own readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -135,9 +136,444 @@ TEST(Atlas, PicturesAndPlacesAgreeWithTheManifest)
                         << expected["name"].string << " is not on its own land";
                     EXPECT_EQ(under, static_cast<uint8_t>(map["colours"][expected["id"].string].number));
                 } else {
-                    EXPECT_LE(std::abs(cx - expected["projected_px"][0].number), 1.0) << expected["name"].string;
-                    EXPECT_LE(std::abs(cy - expected["projected_px"][1].number), 1.0) << expected["name"].string;
+                    // The dot's pixel is the city's, or its neighbour within a pixel when that
+                    // clears another marker.
+                    EXPECT_LE(std::hypot(cx + 0.5 - expected["projected_px"][0].number,
+                                         cy + 0.5 - expected["projected_px"][1].number),
+                              1.0)
+                        << expected["name"].string;
                 }
+            }
+        }
+    }
+}
+
+// A map with its picture on a machine's screen, and its places as the quiz reads them.
+struct LoadedMap {
+    const test::Json* json = nullptr;
+    Machine machine;
+    Area area{};
+    std::vector<std::vector<int>> ids;
+
+    explicit LoadedMap(const test::Json& map) : json(&map)
+    {
+        machine.files.directory = data_dir;
+        set_screen_mode(machine.console, ScreenMode::graphics);
+        load_map_picture(machine, map["picture"].string);
+        area = Area{static_cast<int>(map["map_area_px"]["left"].number),
+                    static_cast<int>(map["map_area_px"]["top"].number),
+                    static_cast<int>(map["map_area_px"]["right"].number),
+                    static_cast<int>(map["map_area_px"]["bottom"].number)};
+        ids = id_grid(map);
+    }
+
+    uint8_t pixel(int x, int y) const { return pixel_at(machine.console.graphics, x, y); }
+
+    // The country under a screen pixel (0 for sea), by the manifest's grid.
+    int id_at(int x, int y) const
+    {
+        return ids[static_cast<std::size_t>(y - area.top)][static_cast<std::size_t>(x - area.left)];
+    }
+
+    PlaceTable places(const std::string& file)
+    {
+        PlaceTable table;
+        load_places(machine, table, file);
+        return table;
+    }
+};
+
+std::string utf8_of(const Text& text)
+{
+    return utf8_of_cp437(text);
+}
+
+// The names in a place file, as the quiz reads them, and those its map leaves out.
+std::set<std::string> names_in(LoadedMap& map, const std::string& file)
+{
+    std::set<std::string> names;
+    const PlaceTable table = map.places(file);
+    for (int16_t k = 1; k <= table.place_count; ++k) {
+        names.insert(utf8_of(table.places[static_cast<std::size_t>(k)].name));
+    }
+    return names;
+}
+
+std::set<std::string> left_out_of(const test::Json& map, const std::string& file)
+{
+    std::set<std::string> names;
+    if (map["left_out"].has(file)) {
+        for (const test::Json& entry : map["left_out"][file].array) {
+            names.insert(entry["name"].string);
+            EXPECT_FALSE(entry["reason"].string.empty()) << entry["name"].string;
+            EXPECT_EQ(entry["lat"].kind, test::Json::Kind::number) << entry["name"].string;
+            EXPECT_EQ(entry["lon"].kind, test::Json::Kind::number) << entry["name"].string;
+        }
+    }
+    return names;
+}
+
+TEST(Atlas, NoTwoMarkersOfAFileAreCloserThanEightPixels)
+{
+    const double spacing = manifest()["marker_spacing_px"].number;
+    EXPECT_GE(spacing, 8.0);
+    for (const test::Json& json : manifest()["maps"].array) {
+        LoadedMap map(json);
+        for (const auto& [file, places] : json["place_files"].object) {
+            const PlaceTable table = map.places(file);
+            for (int16_t a = 1; a <= table.place_count; ++a) {
+                for (int16_t b = static_cast<int16_t>(a + 1); b <= table.place_count; ++b) {
+                    const Place& p = table.places[static_cast<std::size_t>(a)];
+                    const Place& q = table.places[static_cast<std::size_t>(b)];
+                    EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), spacing)
+                        << file << ": " << utf8_of(p.name) << " and " << utf8_of(q.name);
+                }
+            }
+        }
+    }
+}
+
+TEST(Atlas, MarkersDotsAndSpotsStandOnLand)
+{
+    for (const test::Json& json : manifest()["maps"].array) {
+        SCOPED_TRACE(json["picture"].string);
+        LoadedMap map(json);
+        for (const auto& [file, places] : json["place_files"].object) {
+            const PlaceTable table = map.places(file);
+            for (int16_t k = 1; k <= table.place_count; ++k) {
+                const Place& place = table.places[static_cast<std::size_t>(k)];
+                const int cx = place.x + 3;
+                const int cy = place.y + 3;
+                EXPECT_NE(map.id_at(cx, cy), 0) << file << ": " << utf8_of(place.name) << " is in the sea";
+                if (places[static_cast<std::size_t>(k - 1)]["source"].string == "GeoNames") {
+                    // The city's dot, and land around it.
+                    EXPECT_EQ(map.pixel(cx, cy), 0) << utf8_of(place.name);
+                    int land = 0;
+                    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                        land += map.pixel(cx + dx, cy + dy) != 1 ? 1 : 0;
+                    }
+                    EXPECT_GT(land, 0) << utf8_of(place.name) << " has only sea around its dot";
+                }
+            }
+        }
+        // A micro-state or an island state shows a whole 3 x 3 spot of its own colour.
+        for (const auto& [code, centre] : json["spots"].object) {
+            if (!json["colours"].has(code)) {
+                continue;
+            }
+            const auto colour = static_cast<uint8_t>(json["colours"][code].number);
+            int own = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = static_cast<int>(centre[0].number) + dx;
+                    const int y = static_cast<int>(centre[1].number) + dy;
+                    own += map.pixel(x, y) == colour || map.pixel(x, y) == 0 ? 1 : 0;
+                    EXPECT_EQ(json["country_ids"][std::to_string(map.id_at(x, y))].string, code);
+                }
+            }
+            EXPECT_EQ(own, 9) << code;
+        }
+    }
+}
+
+TEST(Atlas, NearCountriesHaveDifferentColoursAndEveryPieceItsOwn)
+{
+    constexpr int near_px = 3;
+    for (const test::Json& json : manifest()["maps"].array) {
+        SCOPED_TRACE(json["picture"].string);
+        LoadedMap map(json);
+        std::map<int, int> colour_of;
+        for (const auto& [id, code] : json["country_ids"].object) {
+            if (json["colours"].has(code.string)) {
+                colour_of[std::stoi(id)] = static_cast<int>(json["colours"][code.string].number);
+            }
+        }
+        std::set<std::pair<int, int>> clashes;
+        const int width = map.area.right - map.area.left + 1;
+        const int height = map.area.bottom - map.area.top + 1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int a = map.ids[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+                if (colour_of.count(a) == 0) {
+                    continue;
+                }
+                // Each piece of a country, exclaves too, in its colour (or a border, dot or river).
+                const uint8_t under = map.pixel(x + map.area.left, y + map.area.top);
+                if (under != 0 && under != 1 && under != colour_of[a]) {
+                    clashes.insert({a, -static_cast<int>(under)});
+                }
+                for (int dy = 0; dy <= near_px && y + dy < height; ++dy) {
+                    for (int dx = -near_px; dx <= near_px; ++dx) {
+                        if (x + dx < 0 || x + dx >= width || (dy == 0 && dx <= 0)) {
+                            continue;
+                        }
+                        const int b = map.ids[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)];
+                        if (b != a && colour_of.count(b) != 0 && colour_of[a] == colour_of[b]) {
+                            clashes.insert({std::min(a, b), std::max(a, b)});
+                        }
+                    }
+                }
+            }
+        }
+        for (const auto& [a, b] : clashes) {
+            ADD_FAILURE() << json["country_ids"][std::to_string(a)].string << " and "
+                          << (b < 0 ? "colour " + std::to_string(-b) : json["country_ids"][std::to_string(b)].string);
+        }
+    }
+}
+
+const test::Json& map_with(const std::string& file)
+{
+    for (const test::Json& map : manifest()["maps"].array) {
+        if (map["place_files"].has(file)) {
+            return map;
+        }
+    }
+    throw std::runtime_error("no map has " + file);
+}
+
+TEST(Atlas, NamesAreTheCurrentDutchForms)
+{
+    struct Case {
+        const char* file;
+        const char* current;
+        const char* outdated;
+    };
+    const Case cases[] = {
+        {"zarvlan4.dat", "Guinee", "Guinea"},
+        {"zarvlan2.dat", "Bolivia", "Bolivië"},
+        {"zarvdat4.dat", "Ulaanbaatar", "Ulan Bator"},
+        {"zarvdat5.dat", "N'Djamena", "Ndjamena"},
+        {"zarvdat3.dat", "Brasilia", "Brasília"},
+        {"zarvdat6.dat", "Charkov", "Charkiv"},
+        {"zarvdat6.dat", "Kiev", "Kyiv"},
+        {"zarvdat5.dat", "Gqeberha", "Port Elizabeth"},
+        {"zarvdat4.dat", "Tokio", "Tokyo"},
+        {"zarvdat1.dat", "Den Haag", "The Hague"},
+    };
+    for (const Case& c : cases) {
+        LoadedMap map(map_with(c.file));
+        const std::set<std::string> names = names_in(map, c.file);
+        EXPECT_EQ(names.count(c.current), 1U) << c.file << " lacks " << c.current;
+        EXPECT_EQ(names.count(c.outdated), 0U) << c.file << " has " << c.outdated;
+    }
+}
+
+// Every sovereign state of a continent, with its capital as the school atlas names it: both are
+// in the map's files or listed as left out there.
+struct State {
+    const char* country_file;
+    const char* city_file;
+    const char* country;
+    const char* capital;
+};
+
+const State states[] = {
+    {"", "zarvdat1.dat", "", "Amsterdam"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Albanië", "Tirana"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Andorra", "Andorra la Vella"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Oostenrijk", "Wenen"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Belarus", "Minsk"},
+    {"zarvlan5.dat", "zarvdat6.dat", "België", "Brussel"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Bosnië en Herzegovina", "Sarajevo"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Bulgarije", "Sofia"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Kroatië", "Zagreb"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Cyprus", "Nicosia"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Tsjechië", "Praag"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Denemarken", "Kopenhagen"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Estland", "Tallinn"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Finland", "Helsinki"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Frankrijk", "Parijs"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Duitsland", "Berlijn"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Griekenland", "Athene"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Hongarije", "Boedapest"},
+    {"zarvlan5.dat", "zarvdat6.dat", "IJsland", "Reykjavik"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Ierland", "Dublin"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Italië", "Rome"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Letland", "Riga"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Liechtenstein", "Vaduz"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Litouwen", "Vilnius"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Luxemburg", "Luxemburg"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Malta", "Valletta"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Moldavië", "Chisinau"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Monaco", "Monaco"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Montenegro", "Podgorica"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Nederland", "Amsterdam"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Noord-Macedonië", "Skopje"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Noorwegen", "Oslo"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Polen", "Warschau"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Portugal", "Lissabon"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Roemenië", "Boekarest"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Rusland", "Moskou"},
+    {"zarvlan5.dat", "zarvdat6.dat", "San Marino", "San Marino"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Servië", "Belgrado"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Slowakije", "Bratislava"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Slovenië", "Ljubljana"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Spanje", "Madrid"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Zweden", "Stockholm"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Zwitserland", "Bern"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Turkije", "Ankara"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Oekraïne", "Kiev"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Verenigd Koninkrijk", "Londen"},
+    {"zarvlan5.dat", "zarvdat6.dat", "Vaticaanstad", "Vaticaanstad"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Algerije", "Algiers"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Angola", "Luanda"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Benin", "Porto-Novo"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Botswana", "Gaborone"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Burkina Faso", "Ouagadougou"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Burundi", "Gitega"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Kaapverdië", "Praia"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Kameroen", "Yaoundé"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Centr.-Afrikaanse Rep.", "Bangui"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Tsjaad", "N'Djamena"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Comoren", "Moroni"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Congo-Brazzaville", "Brazzaville"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Congo-Kinshasa", "Kinshasa"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Ivoorkust", "Yamoussoukro"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Djibouti", "Djibouti"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Egypte", "Caïro"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Equatoriaal-Guinea", "Malabo"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Eritrea", "Asmara"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Eswatini", "Mbabane"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Ethiopië", "Addis Abeba"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Gabon", "Libreville"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Gambia", "Banjul"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Ghana", "Accra"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Guinee", "Conakry"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Guinee-Bissau", "Bissau"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Kenia", "Nairobi"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Lesotho", "Maseru"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Liberia", "Monrovia"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Libië", "Tripoli"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Madagaskar", "Antananarivo"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Malawi", "Lilongwe"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Mali", "Bamako"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Mauritanië", "Nouakchott"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Mauritius", "Port Louis"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Marokko", "Rabat"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Mozambique", "Maputo"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Namibië", "Windhoek"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Niger", "Niamey"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Nigeria", "Abuja"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Rwanda", "Kigali"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Sao Tomé en Principe", "Sao Tomé"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Senegal", "Dakar"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Seychellen", "Victoria"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Sierra Leone", "Freetown"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Somalië", "Mogadishu"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Zuid-Afrika", "Pretoria"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Zuid-Soedan", "Juba"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Soedan", "Khartoem"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Tanzania", "Dodoma"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Togo", "Lomé"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Tunesië", "Tunis"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Oeganda", "Kampala"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Zambia", "Lusaka"},
+    {"zarvlan4.dat", "zarvdat5.dat", "Zimbabwe", "Harare"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Afghanistan", "Kaboel"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Armenië", "Jerevan"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Azerbeidzjan", "Bakoe"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Bahrein", "Manama"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Bangladesh", "Dhaka"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Bhutan", "Thimphu"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Brunei", "Bandar Seri Begawan"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Cambodja", "Phnom Penh"},
+    {"zarvlan3.dat", "zarvdat4.dat", "China", "Peking"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Georgië", "Tbilisi"},
+    {"zarvlan3.dat", "zarvdat4.dat", "India", "New Delhi"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Indonesië", "Jakarta"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Iran", "Teheran"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Irak", "Bagdad"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Israël", "Jeruzalem"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Japan", "Tokio"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Jordanië", "Amman"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Kazachstan", "Astana"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Koeweit", "Koeweit"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Kirgizië", "Bisjkek"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Laos", "Vientiane"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Libanon", "Beiroet"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Maleisië", "Kuala Lumpur"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Maldiven", "Malé"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Mongolië", "Ulaanbaatar"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Myanmar", "Naypyidaw"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Nepal", "Kathmandu"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Noord-Korea", "Pyongyang"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Oman", "Muscat"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Pakistan", "Islamabad"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Filipijnen", "Manilla"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Qatar", "Doha"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Saudi-Arabië", "Riyad"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Singapore", "Singapore"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Zuid-Korea", "Seoel"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Sri Lanka", "Colombo"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Syrië", "Damascus"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Tadzjikistan", "Doesjanbe"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Thailand", "Bangkok"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Oost-Timor", "Dili"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Turkije", "Ankara"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Turkmenistan", "Asjchabad"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Ver. Arab. Emiraten", "Abu Dhabi"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Oezbekistan", "Tasjkent"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Vietnam", "Hanoi"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Jemen", "Sanaa"},
+    {"zarvlan3.dat", "zarvdat4.dat", "Rusland", "Moskou"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Canada", "Ottawa"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Verenigde Staten", "Washington"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Mexico", "Mexico-Stad"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Guatemala", "Guatemala-Stad"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Belize", "Belmopan"},
+    {"zarvlan1.dat", "zarvdat2.dat", "El Salvador", "San Salvador"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Honduras", "Tegucigalpa"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Nicaragua", "Managua"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Costa Rica", "San José"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Panama", "Panama-Stad"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Cuba", "Havana"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Jamaica", "Kingston"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Haïti", "Port-au-Prince"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Dominicaanse Republiek", "Santo Domingo"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Bahama's", "Nassau"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Barbados", "Bridgetown"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Trinidad en Tobago", "Port of Spain"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Antigua en Barbuda", "Saint John's"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Dominica", "Roseau"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Grenada", "Saint George's"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Saint Kitts en Nevis", "Basseterre"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Saint Lucia", "Castries"},
+    {"zarvlan1.dat", "zarvdat2.dat", "Saint Vincent", "Kingstown"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Argentinië", "Buenos Aires"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Bolivia", "Sucre"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Brazilië", "Brasilia"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Chili", "Santiago"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Colombia", "Bogota"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Ecuador", "Quito"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Guyana", "Georgetown"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Paraguay", "Asunción"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Peru", "Lima"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Suriname", "Paramaribo"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Uruguay", "Montevideo"},
+    {"zarvlan2.dat", "zarvdat3.dat", "Venezuela", "Caracas"},
+};
+
+TEST(Atlas, EveryStateAndItsCapitalAreAskedOrListedAsLeftOut)
+{
+    std::map<std::string, std::size_t> rows;
+    for (const State& state : states) {
+        SCOPED_TRACE(state.capital);
+        LoadedMap map(map_with(state.city_file));
+        const auto in = [&](const std::string& file, const std::string& name) {
+            return names_in(map, file).count(name) + left_out_of(*map.json, file).count(name);
+        };
+        EXPECT_EQ(in(state.city_file, state.capital), 1U);
+        if (state.country_file[0] != '\0') {
+            EXPECT_EQ(in(state.country_file, state.country), 1U) << state.country;
+        }
+        ++rows[state.city_file];
+    }
+    // The table knows every state that the atlas counts as sovereign on each map.
+    for (const test::Json& map : manifest()["maps"].array) {
+        for (const auto& [file, places] : map["place_files"].object) {
+            if (file.rfind("zarvdat", 0) == 0) {
+                EXPECT_EQ(rows[file], map["sovereign"].array.size()) << file;
             }
         }
     }

@@ -50,6 +50,10 @@ PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170
 # forced spot so there is something to mark.
 MIN_COUNTRY_PX = 9
 MAX_NAME = 22
+# No two markers of a file closer than this, centre to centre (the marker is 7 px wide).
+MARKER_SPACING_PX = 8
+# Countries this close count as neighbours for their colours.
+NEAR_PX = 3
 
 
 def contrast(colour):
@@ -139,9 +143,10 @@ class MapFrame:
         x, y = self.forward.transform(np.asarray(lon), np.asarray(lat))
         return MAP_LEFT + (x - self.west) / self.metres_per_px, MAP_TOP + (self.north - y) / self.metres_per_px
 
-    def pixel_centres(self):
-        """Longitude and latitude of every pixel centre of the map area, (MAP_H, MAP_W)."""
-        i, j = np.meshgrid(np.arange(MAP_W) + 0.5, np.arange(MAP_H) + 0.5)
+    def pixel_centres(self, dx=0.0, dy=0.0):
+        """Longitude and latitude of every pixel centre of the map area, (MAP_H, MAP_W), or of the
+        points dx, dy pixels from them."""
+        i, j = np.meshgrid(np.arange(MAP_W) + 0.5 + dx, np.arange(MAP_H) + 0.5 + dy)
         x = self.west + i * self.metres_per_px
         y = self.north - j * self.metres_per_px
         return self.inverse.transform(x, y)
@@ -201,7 +206,8 @@ def longitude_window(lon):
 
 
 def land_mask(frame, lon, lat):
-    """GSHHG land (islands in lakes included, lakes and ponds not) at the pixel centres."""
+    """GSHHG land (islands in lakes included, lakes and ponds not): a pixel is land when at least 3 of
+    its 3 x 3 samples are, so that narrow peninsulas and spits keep a line of pixels."""
     step = frame.metres_per_px / 111320.0 / 3.0
     west, east = longitude_window(lon)
     south, north = max(-90, math.floor(np.nanmin(lat)) - 1), min(90, math.ceil(np.nanmax(lat)) + 1)
@@ -213,27 +219,43 @@ def land_mask(frame, lon, lat):
             lons = np.array(data.variables["lon"][:])
             lats = np.array(data.variables["lat"][:])
             z = np.array(data.variables["z"][:])
-    lon = (lon - west) % 360 + west
-    i = np.clip(np.rint((lon - lons[0]) / (lons[1] - lons[0])).astype(int), 0, len(lons) - 1)
-    j = np.clip(np.rint((lat - lats[0]) / (lats[1] - lats[0])).astype(int), 0, len(lats) - 1)
-    return z[j, i] > 0.5
+    count = np.zeros(lon.shape, dtype=np.int32)
+    for di in (-1, 0, 1):
+        for dj in (-1, 0, 1):
+            slon, slat = frame.pixel_centres(di / 3.0, dj / 3.0)
+            slon = (slon - west) % 360 + west
+            i = np.clip(np.rint((slon - lons[0]) / (lons[1] - lons[0])).astype(int), 0, len(lons) - 1)
+            j = np.clip(np.rint((slat - lats[0]) / (lats[1] - lats[0])).astype(int), 0, len(lats) - 1)
+            count += z[j, i] > 0.5
+    return count >= 3
 
 
-def rivers(frame, lon, lat):
-    """GSHHG's major rivers as pixel polylines."""
-    west, east = longitude_window(lon)
-    south, north = math.floor(np.nanmin(lat)) - 1, math.ceil(np.nanmax(lat)) + 1
-    text = run(["gmt", "coast", "-R%g/%g/%g/%g" % (west, east, south, north), "-Dh", "-I1", "-I2", "-M"])
+def coast_lines(args):
+    """Polylines (lists of longitude, latitude) that gmt coast writes for args."""
     lines, points = [], []
-    for line in text.splitlines() + [">"]:
+    for line in run(["gmt", "coast"] + args + ["-M"]).splitlines() + [">"]:
         if line.startswith(">"):
             if len(points) >= 2:
-                lines.append(frame.to_pixels(*zip(*points)))
+                lines.append(points)
             points = []
         elif line.strip():
             lo, la = line.split()[:2]
             points.append((float(lo), float(la)))
     return lines
+
+
+def rivers(frame, lon, lat, extra=()):
+    """GSHHG's major rivers, and the lesser ones of the given levels inside their boxes, as pixel
+    polylines."""
+    west, east = longitude_window(lon)
+    south, north = math.floor(np.nanmin(lat)) - 1, math.ceil(np.nanmax(lat)) + 1
+    area = "-R%g/%g/%g/%g" % (west, east, south, north)
+    lines = coast_lines([area, "-Dh", "-I1", "-I2"])
+    for level, (w, e, s_, n) in extra:
+        for line in coast_lines([area, "-Dh", "-I%d" % level]):
+            if all(w <= lo <= e and s_ <= la <= n for lo, la in line):
+                lines.append(line)
+    return [frame.to_pixels(*zip(*line)) for line in lines]
 
 
 # ---------------------------------------------------------------- rasters
@@ -322,19 +344,24 @@ def draw_polyline(picture, land, xs, ys, colour):
 
 
 def colour_countries(ids, region_ids):
-    """Greedy colouring: countries that touch (also corner to corner) never share a colour."""
-    touching = collections.defaultdict(set)
-    for a, b in ((ids[:, :-1], ids[:, 1:]), (ids[:-1, :], ids[1:, :]), (ids[:-1, :-1], ids[1:, 1:]),
-                 (ids[:-1, 1:], ids[1:, :-1])):
-        pairs = np.unique(np.stack([a.ravel(), b.ravel()], axis=1), axis=0)
-        for p, q in pairs:
-            if p != q and p > 0 and q > 0:
-                touching[int(p)].add(int(q))
-                touching[int(q)].add(int(p))
+    """Greedy colouring: countries that touch, or come within NEAR_PX pixels of each other across water
+    or a third country, never share a colour."""
+    near = collections.defaultdict(set)
+    pad = np.pad(ids, NEAR_PX, constant_values=0)
+    for dy in range(-NEAR_PX, NEAR_PX + 1):
+        for dx in range(-NEAR_PX, NEAR_PX + 1):
+            if (dy, dx) <= (0, 0):
+                continue
+            shifted = pad[NEAR_PX + dy:NEAR_PX + dy + MAP_H, NEAR_PX + dx:NEAR_PX + dx + MAP_W]
+            pairs = np.unique(np.stack([ids.ravel(), shifted.ravel()], axis=1), axis=0)
+            for p, q in pairs:
+                if p != q and p > 0 and q > 0:
+                    near[int(p)].add(int(q))
+                    near[int(q)].add(int(p))
     colours = {}
     uses = collections.Counter()
-    for country in sorted(region_ids, key=lambda c: (-len(touching[c]), c)):
-        used = {colours.get(n) for n in touching[country]}
+    for country in sorted(region_ids, key=lambda c: (-len(near[c]), c)):
+        used = {colours.get(n) for n in near[country]}
         free = [c for c in LAND_COLOURS if c not in used]
         if not free:
             raise SystemExit("no free land colour for country id %d" % country)
@@ -419,6 +446,19 @@ def grid_rows(ids):
 
 # ---------------------------------------------------------------- one map
 
+def spot(ids, land, cx, cy, code_id):
+    """A 3 x 3 spot of land of a country, its centre at map pixel cx, cy; False where it does not fit."""
+    if not (1 <= cx < MAP_W - 1 and 1 <= cy < MAP_H - 1):
+        return False
+    ids[cy - 1:cy + 2, cx - 1:cx + 2] = code_id
+    land[cy - 1:cy + 2, cx - 1:cx + 2] = True
+    return True
+
+
+def ring_area_px(xs, ys):
+    return 0.5 * abs(float(np.dot(xs, np.roll(ys, 1)) - np.dot(ys, np.roll(xs, 1))))
+
+
 def make_map(region, polygons, all_cities, dutch):
     frame = MapFrame(region)
     lon, lat = frame.pixel_centres()
@@ -429,6 +469,8 @@ def make_map(region, polygons, all_cities, dutch):
     codes = sorted(polygons)
     ids = np.zeros((MAP_H, MAP_W), dtype=np.int32)
     id_of = {}
+    area_px = {}
+    spots = {}
     for code in codes:
         rings = polygons.get(code, [])
         if not rings:
@@ -444,18 +486,27 @@ def make_map(region, polygons, all_cities, dutch):
         id_of[code] = len(id_of) + 1
         ids[inside] = id_of[code]
         code_id = id_of[code]
+        area_px[code] = sum(ring_area_px(xs, ys) for xs, ys in rings_px if np.isfinite(xs).all())
         if code in region["countries"] and (ids == code_id).sum() < MIN_COUNTRY_PX:
             # A tiny state: a spot of 3 x 3 pixels at its largest piece's centre.
             biggest = max(rings, key=lambda r: len(r))
             px, py = frame.to_pixels(biggest[:, 0].mean(), biggest[:, 1].mean())
             cx, cy = int(px) - MAP_LEFT, int(py) - MAP_TOP
-            if 1 <= cx < MAP_W - 1 and 1 <= cy < MAP_H - 1:
-                ids[cy - 1:cy + 2, cx - 1:cx + 2] = code_id
-                land[cy - 1:cy + 2, cx - 1:cx + 2] = True
+            if spot(ids, land, cx, cy, code_id):
+                spots[code] = (cx, cy)
     land = remove_specks(land.astype(np.int32)) > 0
     ids = np.where(land, ids, 0)
     ids = spread_ids(ids, land)
     ids = np.where(land, remove_specks(ids), 0)
+    for code, (cx, cy) in spots.items():
+        spot(ids, land, cx, cy, id_of[code])
+
+    # Cities before colours: a city on a coast that the map's land misses gets its own spot.
+    city_places, city_left_out = choose_cities(region, frame, all_cities, ids, land, id_of)
+    for p in city_places:
+        if p.get("spot"):
+            x, y = p["centre"]
+            spots.setdefault(p["country"], (x - MAP_LEFT, y - MAP_TOP))
 
     code_of = {v: k for k, v in id_of.items()}
     region_ids = [id_of[c] for c in region["countries"] if c in id_of and (ids == id_of[c]).any()]
@@ -471,39 +522,27 @@ def make_map(region, polygons, all_cities, dutch):
     border[:-1, :] |= land[:-1, :] & land[1:, :] & (ids[:-1, :] != ids[1:, :])
     picture[border] = BORDER
     if region["rivers"]:
-        for xs, ys in rivers(frame, lon, lat):
+        for xs, ys in rivers(frame, lon, lat, region.get("extra_rivers", ())):
             draw_polyline(picture, land, xs, ys, SEA)
+    for line in region.get("lakes", ()):
+        xs, ys = frame.to_pixels(*zip(*line))
+        # Two pixels wide: the lakes are a few hundred metres to three kilometres across.
+        draw_polyline(picture, land, xs, ys, SEA)
+        draw_polyline(picture, land, xs + 1, ys, SEA)
+        draw_polyline(picture, land, xs, ys + 1, SEA)
+    # A micro-state keeps its whole spot in its own colour, as an island state does: no border in it.
+    for code, (cx, cy) in spots.items():
+        if code in id_of and id_of[code] in colours:
+            picture[cy - 1:cy + 2, cx - 1:cx + 2] = colours[id_of[code]]
 
-    # City dots first: a country's marker then keeps clear of them.
-    city_places = choose_cities(region, frame, all_cities, picture)
     for p in city_places:
         x, y = p["centre"]
         picture[y - MAP_TOP, x - MAP_LEFT] = CITY_DOT
 
-    places_manifest = {}
-    country_places = []
+    country_places, country_left_out = [], []
     if region["country_file"]:
-        for code in region["countries"]:
-            if code not in id_of or id_of[code] not in colours:
-                raise SystemExit("%s: %s is not on the map" % (region["name"], code))
-            country = id_of[code]
-            mask = (ids == country) & (picture == colours[country])
-            labels, count = components(mask)
-            if count == 0:
-                raise SystemExit("%s: %s has no pixel left" % (region["name"], code))
-            sizes = np.bincount(labels.ravel())[1:]
-            piece = labels == (int(np.argmax(sizes)) + 1)
-            dist = distance_inside(piece)
-            ys, xs = np.nonzero(piece)
-            cy, cx = ys.mean(), xs.mean()
-            best = max(zip(ys, xs), key=lambda p: (dist[p], -((p[0] - cy) ** 2 + (p[1] - cx) ** 2), -p[0], -p[1]))
-            centre = (int(best[1]) + MAP_LEFT, int(best[0]) + MAP_TOP)
-            clat = float(lat[best]), float(lon[best])
-            country_places.append({
-                "name": cp437_name(dutch[code]), "source": "DCW", "id": code, "lat": clat[0], "lon": clat[1],
-                "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3], "colour": colours[country],
-            })
-
+        country_places, country_left_out = place_countries(region, ids, picture, colours, id_of, area_px,
+                                                           lon, lat, dutch)
 
     screen = np.zeros((SCREEN_H, SCREEN_W), dtype=np.uint8)
     screen[MAP_TOP:MAP_TOP + MAP_H, MAP_LEFT:MAP_LEFT + MAP_W] = picture
@@ -515,18 +554,153 @@ def make_map(region, polygons, all_cities, dutch):
         "country_ids": {str(v): k for k, v in sorted(id_of.items(), key=lambda kv: kv[1])},
         "id_grid": grid_rows(ids),
         "colours": {code_of[k]: v for k, v in sorted(colours.items())},
+        "sovereign": [c for c in region["countries"] if c not in atlas.AREAS],
+        "spots": {code: [cx + MAP_LEFT, cy + MAP_TOP] for code, (cx, cy) in sorted(spots.items())},
     })
     files = {region["picture"]: pcx_bytes(screen)}
+    places_manifest = {}
+    left_out = {}
     if region["country_file"]:
         places_manifest[region["country_file"]] = country_places
+        left_out[region["country_file"]] = country_left_out
         files[region["country_file"]] = place_file_bytes(country_places)
     places_manifest[region["city_file"]] = city_places
+    left_out[region["city_file"]] = city_left_out
     files[region["city_file"]] = place_file_bytes(city_places)
     manifest["place_files"] = places_manifest
+    manifest["left_out"] = left_out
     return files, manifest
 
 
-def choose_cities(region, frame, all_cities, picture):
+def too_close(centre, chosen):
+    """The nearest chosen place closer than MARKER_SPACING_PX, and its distance, or None."""
+    best = None
+    for o in chosen:
+        d = math.hypot(centre[0] - o["centre"][0], centre[1] - o["centre"][1])
+        if d < MARKER_SPACING_PX and (best is None or d < best[1]):
+            best = (o, d)
+    return best
+
+
+def disc(radius):
+    r = int(math.ceil(radius))
+    y, x = np.mgrid[-r:r + 1, -r:r + 1]
+    return (x * x + y * y) < radius * radius
+
+
+def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dutch):
+    """A marker for each country of the file, on its own colour, and MARKER_SPACING_PX clear of the
+    others. The more important country (a state before an area, then the larger) chooses first, and
+    among its good points takes the one that takes least room from the countries still to come; one
+    that finds no point left yields and is listed."""
+    options = {}
+    for code in region["countries"]:
+        if code not in id_of or id_of[code] not in colours:
+            raise SystemExit("%s: %s is not on the map" % (region["name"], code))
+        country = id_of[code]
+        mask = (ids == country) & (picture == colours[country])
+        if not mask.any():
+            raise SystemExit("%s: %s has no pixel left" % (region["name"], code))
+        labels, count = components(mask)
+        sizes = np.bincount(labels.ravel())[1:]
+        largest = labels == (int(np.argmax(sizes)) + 1)
+        # The area's edges count as outside, so markers keep clear of them.
+        dist = distance_inside(mask)
+        ys, xs = np.nonzero(largest)
+        options[code] = {"mask": mask, "largest": largest, "dist": dist, "centroid": (ys.mean(), xs.mean())}
+
+    def importance(code):
+        return (code in atlas.AREAS, -area_px.get(code, 0.0), code)
+
+    order = sorted(region["countries"], key=importance)
+    kernel = disc(MARKER_SPACING_PX).astype(np.float64)
+    r = kernel.shape[0] // 2
+
+    offsets = [(dy - r, dx - r) for dy, dx in zip(*np.nonzero(kernel))]
+
+    def room_taken(codes, blocked):
+        """For each pixel, how much of the later countries' room a marker there would take (each
+        country's room counting 1 in all)."""
+        weights = np.zeros((MAP_H + 2 * r, MAP_W + 2 * r))
+        for code in codes:
+            room = options[code]["mask"] & ~blocked
+            weights[r:r + MAP_H, r:r + MAP_W] += room / room.sum()
+        total = np.zeros((MAP_H, MAP_W))
+        for dy, dx in offsets:
+            total += weights[r + dy:r + dy + MAP_H, r + dx:r + dx + MAP_W]
+        return total
+
+    placed, left_out = [], []
+    blocked = np.zeros((MAP_H, MAP_W), dtype=bool)
+    for k, code in enumerate(order):
+        o = options[code]
+        free = o["mask"] & ~blocked
+        name = cp437_name(dutch[code])
+        if not free.any():
+            ys, xs = np.nonzero(o["mask"])
+            j = int(np.argmax(o["dist"][o["mask"]]))
+            centre = (int(xs[j]) + MAP_LEFT, int(ys[j]) + MAP_TOP)
+            near = too_close(centre, placed)
+            left_out.append({
+                "name": name, "id": code, "lat": float(lat[ys[j], xs[j]]), "lon": float(lon[ys[j], xs[j]]),
+                "reason": "no point of it is %d px clear of the others (%s is %.1f px away)"
+                          % (MARKER_SPACING_PX, near[0]["name"], near[1]) if near else "no point of it left",
+            })
+            continue
+        later = [c for c in order[k + 1:] if (options[c]["mask"] & ~blocked).any()]
+        later = [c for c in later if near_each_other(options[c]["mask"], free)]
+        taken = room_taken(later, blocked)
+        # Points that would leave a later country no room at all.
+        fatal = np.zeros((MAP_H, MAP_W), dtype=bool)
+        for c in later:
+            room = options[c]["mask"] & ~blocked
+            fatal |= within_reach(room, offsets, r) >= room.sum()
+        ys, xs = np.nonzero(free)
+        cy, cx = o["centroid"]
+        best = max(zip(ys, xs), key=lambda p: (not fatal[p], min(o["dist"][p], 4), o["largest"][p], -round(taken[p], 3),
+                                                o["dist"][p], -((p[0] - cy) ** 2 + (p[1] - cx) ** 2),
+                                                -p[0], -p[1]))
+        centre = (int(best[1]) + MAP_LEFT, int(best[0]) + MAP_TOP)
+        placed.append({
+            "name": name, "source": "DCW", "id": code, "lat": float(lat[best]), "lon": float(lon[best]),
+            "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3], "colour": colours[id_of[code]],
+        })
+        by, bx = int(best[0]), int(best[1])
+        y0, x0 = max(0, by - r), max(0, bx - r)
+        window = kernel[y0 - (by - r):kernel.shape[0] - max(0, by + r + 1 - MAP_H),
+                        x0 - (bx - r):kernel.shape[1] - max(0, bx + r + 1 - MAP_W)]
+        blocked[y0:y0 + window.shape[0], x0:x0 + window.shape[1]] |= window > 0
+    # The file keeps the continent's order.
+    placed.sort(key=lambda p: region["countries"].index(p["id"]))
+    return placed, left_out
+
+
+def within_reach(mask, offsets, r):
+    """For each pixel, how many pixels of the mask lie at the given offsets from it."""
+    pad = np.zeros((MAP_H + 2 * r, MAP_W + 2 * r), dtype=np.int32)
+    pad[r:r + MAP_H, r:r + MAP_W] = mask
+    total = np.zeros((MAP_H, MAP_W), dtype=np.int32)
+    for dy, dx in offsets:
+        total += pad[r + dy:r + dy + MAP_H, r + dx:r + dx + MAP_W]
+    return total
+
+
+def near_each_other(mask_a, mask_b):
+    """True when some pixels of the two masks lie within 2 * MARKER_SPACING_PX of each other."""
+    ya, xa = np.nonzero(mask_a)
+    yb, xb = np.nonzero(mask_b)
+    reach = 2 * MARKER_SPACING_PX
+    return not (ya.max() + reach < yb.min() or yb.max() + reach < ya.min() or
+                xa.max() + reach < xb.min() or xb.max() + reach < xa.min())
+
+
+def choose_cities(region, frame, all_cities, ids, land, id_of):
+    """The capitals of the map's states first, then the seats of government and the capitals of the
+    areas (in the Netherlands the provincial capitals), then the largest cities. Among these a
+    country's next city counts its population divided by one more than the number of its cities
+    already chosen, so that a large country gets more cities but does not crowd out the others. A
+    city closer than MARKER_SPACING_PX to one chosen before it yields and is listed, as long as the
+    file is not full."""
     wanted = set(region["city_countries"])
     limits = region.get("city_longitudes", {})
 
@@ -534,44 +708,113 @@ def choose_cities(region, frame, all_cities, picture):
         west, east = limits.get(c["country"], (-180.0, 180.0))
         return west <= c["loc"]["coordinates"][0] < east
 
-    candidates = [c for c in all_cities if c["country"] in wanted and c["featureCode"] != "PPLX" and in_part(c)]
-    # Capitals (and the Netherlands' provincial capitals) first, then by size.
-    def rank(c):
-        # Seats of government come first only in the Netherlands (Den Haag):
-        # elsewhere GeoNames has stray ones, which take their turn by size.
-        dutch = region["key"] == "1"
-        first = c["featureCode"] == "PPLC" or (dutch and c["featureCode"] in ("PPLA", "PPLG"))
-        return (0 if first else 1, -c["population"], c["cityId"])
+    every = [c for c in all_cities if c["country"] in wanted and c["featureCode"] != "PPLX"]
+    by_name = {}
+    for c in sorted(every, key=lambda c: (-c["population"], c["cityId"])):
+        by_name.setdefault((c["name"], c["country"]), c)
+
+    def population(c):
+        return atlas.CITY_POPULATION.get((c["name"], c["country"]), c["population"])
+
+    capitals, seconds = [], []
+    for code in region["countries"]:
+        names = atlas.CAPITALS.get(code)
+        if names is None:
+            pplc = [c for c in every if c["country"] == code and c["featureCode"] == "PPLC"]
+            names = [max(pplc, key=lambda c: (c["population"], -c["cityId"]))["name"]] if pplc else []
+        found = [by_name[(n, code)] for n in names if (n, code) in by_name]
+        if names and len(found) != len(names):
+            raise SystemExit("%s: a capital of %s is not in GeoNames" % (region["name"], code))
+        if found:
+            (seconds if code in atlas.AREAS else capitals).append(found[0])
+            seconds.extend(found[1:])
+    if region["key"] == "1":
+        seconds.extend(c for c in every if c["featureCode"] == "PPLA")
+    capitals.sort(key=lambda c: (-population(c), c["cityId"]))
+    seconds.sort(key=lambda c: (-population(c), c["cityId"]))
 
     def plain(name):
         return "".join(ch for ch in unicodedata.normalize("NFKD", name) if not unicodedata.combining(ch)).lower()
 
-    chosen, names = [], set()
-    spacing = region["city_spacing_px"]
-    for c in sorted(candidates, key=rank):
-        if len(chosen) >= region["cities"]:
-            break
+    chosen, yielded, names, seen = [], [], set(), set()
+    per_country = collections.Counter()
+
+    def consider(c, listed):
+        """Adds the city when it fits; says whether it did."""
+        if c["cityId"] in seen:
+            return False
+        seen.add(c["cityId"])
         lon_, lat_ = c["loc"]["coordinates"]
         px, py = frame.to_pixels(lon_, lat_)
         px, py = float(px), float(py)
         centre = (int(math.floor(px)), int(math.floor(py)))
+        name = cp437_name(atlas.CITY_NAMES.get((c["name"], c["country"]), c["name"]))
+
+        def leave(reason, far=True):
+            yielded.append(({"name": name or c["name"], "id": c["cityId"], "lat": lat_, "lon": lon_,
+                             "reason": reason}, listed, far))
+            return False
+
         # The whole marker inside the map area.
         if not (MAP_LEFT + 3 <= centre[0] <= MAP_LEFT + MAP_W - 4 and MAP_TOP + 3 <= centre[1] <= MAP_TOP + MAP_H - 4):
-            continue
-        name = atlas.CITY_NAMES.get((c["name"], c["country"]), c["name"])
-        name = cp437_name(name)
+            return leave("outside the map", False)
+        if not in_part(c):
+            return leave("in the part of its country that another map asks")
         # Names alike but for accents (San José, San Jose) would confuse: the larger one stays.
         if name is None or len(name) > MAX_NAME or plain(name) in names:
-            continue
-        if any((centre[0] - o["centre"][0]) ** 2 + (centre[1] - o["centre"][1]) ** 2 < spacing ** 2 for o in chosen):
-            continue
-        names.add(plain(name))
-        chosen.append({
-            "name": name, "source": "GeoNames", "id": c["cityId"], "lat": lat_, "lon": lon_,
-            "projected_px": [px, py], "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3],
+            return leave("its name is too long or taken")
+        # The pixel under the city, or the next one within a pixel of the city when that clears the
+        # others: at a pixel's resolution both show the city.
+        nearby = [(x, y) for x in range(centre[0] - 1, centre[0] + 2) for y in range(centre[1] - 1, centre[1] + 2)
+                  if math.hypot(x + 0.5 - px, y + 0.5 - py) <= 1.0]
+        clear = [p for p in nearby if too_close(p, chosen) is None]
+        if not clear:
+            near = too_close(centre, chosen)
+            return leave("%.1f px from %s" % (near[1], near[0]["name"]), near[1] > 2.0)
+        if centre not in clear:
+            centre = min(clear, key=lambda p: (math.hypot(p[0] + 0.5 - px, p[1] + 0.5 - py), p))
+        mx, my = centre[0] - MAP_LEFT, centre[1] - MAP_TOP
+        place = {
+            "name": name, "source": "GeoNames", "id": c["cityId"], "country": c["country"], "lat": lat_,
+            "lon": lon_, "projected_px": [px, py], "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3],
             "population": c["population"],
-        })
-    return chosen
+        }
+        if not land[my, mx] or ids[my, mx] == 0:
+            # A city on a coast, an islet or a spit that is sea at this scale: a spot of its own land.
+            if c["country"] not in id_of:
+                return leave("not on the map's land")
+            spot(ids, land, mx, my, id_of[c["country"]])
+            place["spot"] = True
+        names.add(plain(name))
+        chosen.append(place)
+        per_country[c["country"]] += 1
+        return True
+
+    for c in capitals + seconds:
+        consider(c, True)
+    rest = collections.defaultdict(list)
+    for c in every:
+        if in_part(c):
+            rest[c["country"]].append(c)
+    for code in rest:
+        rest[code].sort(key=lambda c: (-population(c), c["cityId"]))
+    heads = {code: 0 for code in rest if (code, "") not in atlas.NOT_CITIES}
+    # A country's size: everyone in its places, as GeoNames counts them.
+    size = {code: sum(population(c) for c in rest[code]) for code in rest}
+    while len(chosen) < region["cities"] and heads:
+        def score(code):
+            return (size[code] / (2 * per_country[code] + 1), code)
+        code = max(heads, key=score)
+        c = rest[code][heads[code]]
+        heads[code] += 1
+        if heads[code] >= len(rest[code]):
+            del heads[code]
+        if (c["name"], c["country"]) not in atlas.NOT_CITIES:
+            consider(c, False)
+    # Listed: every capital and seat that yields, and every city whose turn came and that found no
+    # room, but for a part of a city already chosen (within 2 px: the same dot) and those off the map.
+    left_out = [entry for entry, listed, far in yielded if listed or far]
+    return chosen, left_out
 
 
 def main():
@@ -593,6 +836,7 @@ def main():
         },
         "marker": {"size_px": 7, "centre_offset_px": 3, "xor_colour": 12, "contrast_threshold": MARKER_CONTRAST},
         "areas": "Groenland, Frans-Guyana (overseas); Westelijke Sahara, Palestina, Taiwan, Kosovo (disputed)",
+        "marker_spacing_px": MARKER_SPACING_PX,
         "maps": [],
     }
     only = os.environ.get("ATLAS_ONLY")  # while working on one map: its key
