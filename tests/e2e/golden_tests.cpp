@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "hosts/common/png_file.h"
@@ -30,6 +31,12 @@ struct Scene {
     std::string files;
     std::string keys;
 };
+
+// A failing scene is named by its name, not by its bytes.
+void PrintTo(const Scene& scene, std::ostream* out)
+{
+    *out << scene.name;
+}
 
 std::string trimmed(const std::string& text)
 {
