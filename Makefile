@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test golden fuzz bench glyphs atlas format clean
+.PHONY: play test web web-files golden fuzz bench glyphs atlas format clean
 
 play:
 	@scripts/install-deps.sh play
@@ -15,10 +15,25 @@ test:
 	@scripts/install-deps.sh test
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
+	@$(MAKE) --no-print-directory web-files
 	ctest --preset sanitize -j $(JOBS)
 	cmake --preset gcc >/dev/null
 	cmake --build --preset gcc -j $(JOBS)
 	ctest --preset gcc -j $(JOBS)
+
+# The browser build: build/web/index.html, one file holding the code, the
+# WebAssembly module and the data. Debian's emscripten finds its JavaScript
+# parts through NODE_PATH.
+web:
+	@scripts/install-deps.sh web
+	@$(MAKE) --no-print-directory web-files
+
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web-files:
+	$(WEB_ENV) emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz -DZARV_TESTS=OFF >/dev/null
+	$(WEB_ENV) cmake --build build/web -j $(JOBS)
+	@echo "built build/web/index.html"
 
 # Writes the expected screens of the golden scenes anew (tests/golden/), after
 # an intended change; review them with git diff before committing.

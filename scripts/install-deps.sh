@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and that are missing.
-# Usage: install-deps.sh play|test|bench|glyphs|atlas
+# Usage: install-deps.sh play|test|web|bench|glyphs|atlas
 set -euo pipefail
 
 play=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
-test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool x11-apps python3)
+web=(emscripten nodejs chromium)
+test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool x11-apps python3
+    "${web[@]}")
 bench=("${test[@]}" python3 python3-pil)
 glyphs=(python3 xfonts-terminus)
 atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshhg-high nodejs)
@@ -12,10 +14,11 @@ atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshh
 case "${1:-}" in
 play) wanted=("${play[@]}") ;;
 test) wanted=("${test[@]}") ;;
+web) wanted=("${web[@]}") ;;
 bench) wanted=("${bench[@]}") ;;
 glyphs) wanted=("${glyphs[@]}") ;;
 atlas) wanted=("${atlas[@]}") ;;
-*) echo "usage: $0 play|test|bench|glyphs|atlas" >&2; exit 2 ;;
+*) echo "usage: $0 play|test|web|bench|glyphs|atlas" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -24,10 +27,20 @@ for package in "${wanted[@]}"; do
     [[ $status == "install ok installed" ]] || missing+=("$package")
 done
 # Node.js from other sources brings its own npm; Debian's comes apart.
-if [[ ${1:-} == atlas ]] && ! command -v npm >/dev/null; then
+if [[ ${1:-} == atlas || ${1:-} == test || ${1:-} == web ]] && ! command -v npm >/dev/null; then
     missing+=(npm)
 fi
-((${#missing[@]})) || exit 0
+# The browser tests drive Debian's chromium through the npm package
+# playwright-core, pinned by tests/web/package-lock.json.
+web_modules() {
+    if [[ ${1:-} == test || ${1:-} == web ]] && [[ ! -d tests/web/node_modules/playwright-core ]]; then
+        (cd tests/web && npm ci --no-audit --no-fund)
+    fi
+}
+if ((${#missing[@]} == 0)); then
+    web_modules "${1:-}"
+    exit 0
+fi
 
 if [[ $(id -u) -eq 0 ]]; then
     as_root=()
@@ -43,3 +56,4 @@ echo "Installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+web_modules "${1:-}"

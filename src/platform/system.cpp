@@ -10,7 +10,8 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 
-#if defined(__unix__) || defined(__APPLE__)
+// A browser has no processes: there a command succeeds and does nothing.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,7 +34,7 @@ constexpr const char* run_one_command = "/C";
 #else
 // Stands in for the root directory's COMMAND.COM.
 constexpr const char* default_interpreter = "/bin/sh";
-constexpr const char* run_one_command = "-c";
+[[maybe_unused]] constexpr const char* run_one_command = "-c";
 #endif
 
 std::optional<std::string> environment_value(const SystemState& system, const std::string& name)

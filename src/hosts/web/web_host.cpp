@@ -1,0 +1,271 @@
+// The browser host.
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "hosts/common/cp437_unicode.h"
+#include "hosts/common/key_table.h"
+#include "hosts/common/real_clock.h"
+#include "platform/machine.h"
+#include "platform/palette.h"
+
+namespace zarv {
+
+namespace {
+
+// The page's half: the keys it has queued, the canvas, the state it shows.
+// clang-format off
+EM_JS(int, page_take_key, (char* out, int capacity), {
+    const key = (Module.zarvKeys || []).shift();
+    if (key === undefined) return 0;
+    return stringToUTF8(key, out, capacity);
+});
+
+EM_JS(int, page_parameter, (const char* name, char* out, int capacity), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    return stringToUTF8(value, out, capacity);
+});
+
+EM_JS(void, page_show, (const uint8_t* rgba, int width, int height), {
+    const canvas = document.getElementById("screen");
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
+});
+
+EM_JS(void, page_mark, (const char* state, int exit_status), {
+    const canvas = document.getElementById("screen");
+    canvas.dataset.state = UTF8ToString(state);
+    if (exit_status >= 0) canvas.dataset.exit = String(exit_status);
+    else delete canvas.dataset.exit;
+});
+
+EM_ASYNC_JS(void, page_next_frame, (), {
+    await new Promise(resolve => requestAnimationFrame(() => resolve()));
+});
+
+EM_ASYNC_JS(void, page_stop_for_good, (), {
+    await new Promise(() => {});
+});
+// clang-format on
+
+// Polls between two yields while a script replays: the page stays alive
+// without slowing the replay to the display's pace.
+constexpr long replay_polls_per_yield = 2000;
+
+std::string page_text(const char* name, bool& present)
+{
+    std::array<char, 4096> buffer{};
+    const int length = page_parameter(name, buffer.data(), static_cast<int>(buffer.size()));
+    present = length >= 0;
+    return present ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string{};
+}
+
+// The browser's names of the keys without a character.
+std::optional<HostKey> host_key_named(const std::string& name)
+{
+    struct Named {
+        const char* name;
+        HostKey key;
+    };
+    static const std::array<Named, 24> names = {{
+        {"Escape", HostKey::escape},
+        {"Enter", HostKey::enter},
+        {"Backspace", HostKey::backspace},
+        {"Tab", HostKey::tab},
+        {"ArrowUp", HostKey::up},
+        {"ArrowDown", HostKey::down},
+        {"ArrowLeft", HostKey::left},
+        {"ArrowRight", HostKey::right},
+        {"Home", HostKey::home},
+        {"End", HostKey::end},
+        {"PageUp", HostKey::page_up},
+        {"PageDown", HostKey::page_down},
+        {"Insert", HostKey::insert},
+        {"Delete", HostKey::delete_key},
+        {"F1", HostKey::f1},
+        {"F2", HostKey::f2},
+        {"F3", HostKey::f3},
+        {"F4", HostKey::f4},
+        {"F5", HostKey::f5},
+        {"F6", HostKey::f6},
+        {"F7", HostKey::f7},
+        {"F8", HostKey::f8},
+        {"F9", HostKey::f9},
+        {"F10", HostKey::f10},
+    }};
+    for (const Named& named : names) {
+        if (name == named.name) {
+            return named.key;
+        }
+    }
+    return std::nullopt;
+}
+
+// One key as the page queued it: "key:NAME" for a key without a character,
+// "char:TEXT" for a character, "ctrl:LETTER" for Ctrl with a letter.
+std::optional<Text> pc_key_of(const std::string& event)
+{
+    if (event.rfind("key:", 0) == 0) {
+        if (const auto key = host_key_named(event.substr(4))) {
+            return pc_key_text(*key);
+        }
+        return std::nullopt;
+    }
+    if (event.rfind("ctrl:", 0) == 0 && event.size() == 6) {
+        return control_key_text(event[5]);
+    }
+    if (event.rfind("char:", 0) == 0) {
+        const std::string bytes = cp437_of_utf8(event.substr(5));
+        if (bytes.size() == 1) {
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool read_page_options(WebOptions& options, std::string& error)
+{
+    bool has_clock = false;
+    bool has_keys = false;
+    const std::string clock = page_text("clock", has_clock);
+    const std::string keys = page_text("keys", has_keys);
+    if (has_clock) {
+        options.clock = parse_clock(clock);
+        if (!options.clock) {
+            error = "clock takes HH:MM:SS.CC, not '" + clock + "'";
+            return false;
+        }
+    }
+    if (has_keys) {
+        options.replay = true;
+        if (!parse_key_script(keys, options.script, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+WebHost::WebHost(WebOptions options) : options_(std::move(options)) {}
+
+ClockReading WebHost::read_clock()
+{
+    if (options_.clock) {
+        return *options_.clock;
+    }
+    if (options_.script.clock) {
+        return *options_.script.clock;
+    }
+    return real_clock();
+}
+
+void WebHost::present(const Machine& machine)
+{
+    IndexedImage image = screen_image(machine.console);
+    if (image.width == shown_.width && image.height == shown_.height && image.pixels == shown_.pixels) {
+        return;
+    }
+    // The canvas is 640 x 480: the text screen's 400 rows are stretched to
+    // it as in the window, a row repeated every fifth.
+    constexpr int width = 640;
+    constexpr int height = 480;
+    rgba_.resize(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y) {
+        const int source_row = y * image.height / height;
+        const uint8_t* in = image.pixels.data() + static_cast<std::ptrdiff_t>(source_row) * image.width;
+        uint8_t* out = rgba_.data() + static_cast<std::ptrdiff_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const PaletteColour& c = standard_palette[in[x * image.width / width]];
+            out[0] = c.red;
+            out[1] = c.green;
+            out[2] = c.blue;
+            out[3] = 255;
+        }
+    }
+    page_show(rgba_.data(), width, height);
+    shown_ = std::move(image);
+}
+
+void WebHost::take_page_keys(Machine& machine)
+{
+    std::array<char, 64> event{};
+    while (page_take_key(event.data(), static_cast<int>(event.size())) > 0) {
+        if (const auto key = pc_key_of(event.data())) {
+            push_key(machine.keyboard, *key);
+        }
+    }
+}
+
+void WebHost::replay_script(Machine& machine)
+{
+    if (++polls_since_yield_ >= replay_polls_per_yield) {
+        polls_since_yield_ = 0;
+        emscripten_sleep(0);
+    }
+    if (!machine.keyboard.queue.empty()) {
+        return;
+    }
+    const auto& items = options_.script.items;
+    while (next_item_ < items.size()) {
+        const ScriptItem& item = items[next_item_];
+        switch (item.kind) {
+        case ScriptItem::Kind::shot: ++next_item_; break; // the page writes no files
+        case ScriptItem::Kind::wait:
+            if (waited_ < item.count) {
+                ++waited_;
+                return;
+            }
+            waited_ = 0;
+            ++next_item_;
+            break;
+        case ScriptItem::Kind::key:
+            push_key(machine.keyboard, item.key);
+            ++next_item_;
+            return;
+        }
+    }
+    // Every token taken: the program makes no further pass.
+    present(machine);
+    page_mark("script-done", -1);
+    page_stop_for_good();
+}
+
+void WebHost::on_poll(Machine& machine)
+{
+    if (options_.replay) {
+        replay_script(machine);
+        return;
+    }
+    // The classic pace: one poll a displayed frame.
+    present(machine);
+    page_next_frame();
+    take_page_keys(machine);
+}
+
+void WebHost::on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt)
+{
+    (void)untrapped_message;
+    (void)prompt;
+    present(machine);
+    page_mark("ended", exit_status);
+}
+
+void WebHost::wait_for_another_game()
+{
+    for (;;) {
+        page_next_frame();
+        std::array<char, 64> event{};
+        if (page_take_key(event.data(), static_cast<int>(event.size())) > 0) {
+            return;
+        }
+    }
+}
+
+} // namespace zarv
