@@ -3,8 +3,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -32,10 +34,11 @@ EM_JS(int, page_parameter, (const char* name, char* out, int capacity), {
     return stringToUTF8(value, out, capacity);
 });
 
-EM_JS(void, page_show, (const uint8_t* rgba, int width, int height), {
+EM_JS(void, page_show, (const uint8_t* rgba, int first_row, int rows), {
     const canvas = document.getElementById("screen");
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    canvas.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, canvas.width * canvas.height * 4);
+    const image = new ImageData(pixels, canvas.width, canvas.height);
+    canvas.getContext("2d").putImageData(image, 0, 0, 0, first_row, canvas.width, rows);
 });
 
 EM_JS(void, page_mark, (const char* state, int exit_status), {
@@ -169,15 +172,45 @@ ClockReading WebHost::read_clock()
 void WebHost::present(const Machine& machine)
 {
     IndexedImage image = screen_image(machine.console);
-    if (image.width == shown_.width && image.height == shown_.height && image.pixels == shown_.pixels) {
-        return;
+    const bool same_shape = image.width == shown_.width && image.height == shown_.height;
+    // Only the rows that changed are converted and sent to the canvas.
+    int first = 0;
+    int last = image.height - 1;
+    if (same_shape) {
+        // Eight pixels at a time: byte by byte, comparing the screen each
+        // frame cost more than everything else the page does.
+        auto row_differs = [&](int y) {
+            const uint8_t* a = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+            const uint8_t* b = shown_.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+            for (int x = 0; x < image.width; x += 8) {
+                uint64_t wa = 0;
+                uint64_t wb = 0;
+                std::memcpy(&wa, a + x, sizeof wa);
+                std::memcpy(&wb, b + x, sizeof wb);
+                if (wa != wb) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        while (first <= last && !row_differs(first)) {
+            ++first;
+        }
+        while (last >= first && !row_differs(last)) {
+            --last;
+        }
+        if (first > last) {
+            return;
+        }
     }
     // The canvas is 640 x 480: the text screen's 400 rows are stretched to
     // it as in the window, a row repeated every fifth.
     constexpr int width = 640;
     constexpr int height = 480;
     rgba_.resize(static_cast<std::size_t>(width * height * 4));
-    for (int y = 0; y < height; ++y) {
+    const int canvas_first = (first * height + image.height - 1) / image.height;
+    const int canvas_last = ((last + 1) * height + image.height - 1) / image.height - 1;
+    for (int y = canvas_first; y <= canvas_last; ++y) {
         const int source_row = y * image.height / height;
         const uint8_t* in = image.pixels.data() + static_cast<std::ptrdiff_t>(source_row) * image.width;
         uint8_t* out = rgba_.data() + static_cast<std::ptrdiff_t>(y) * width * 4;
@@ -189,7 +222,7 @@ void WebHost::present(const Machine& machine)
             out[3] = 255;
         }
     }
-    page_show(rgba_.data(), width, height);
+    page_show(rgba_.data(), canvas_first, canvas_last - canvas_first + 1);
     shown_ = std::move(image);
 }
 
