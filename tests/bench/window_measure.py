@@ -17,20 +17,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def start_display():
-    for number in range(141, 190):
-        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                return server, ":%d" % number
-            time.sleep(0.05)
-        server.kill()
-    raise SystemExit("no X display could be started")
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from xvfb import start_display  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -100,7 +88,7 @@ def key_to_screen(x, window_origin, key_down, key_back, samples):
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 10
-    server, display = start_display()
+    server, display = start_display(first=141)
     work = tempfile.mkdtemp(prefix="zarv-measure-")
     env = dict(os.environ, DISPLAY=display, ASAN_OPTIONS="detect_leaks=0")
     try:

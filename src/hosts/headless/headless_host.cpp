@@ -10,7 +10,7 @@
 
 namespace zarv {
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)), player_(options_.script) {}
 
 ClockReading HeadlessHost::read_clock()
 {
@@ -25,35 +25,13 @@ ClockReading HeadlessHost::read_clock()
 
 void HeadlessHost::on_poll(Machine& machine)
 {
-    if (!machine.keyboard.queue.empty()) {
-        return;
-    }
-    const auto& items = options_.script.items;
-    while (next_item_ < items.size()) {
-        const ScriptItem& item = items[next_item_];
-        switch (item.kind) {
-        case ScriptItem::Kind::shot:
-            if (!write_screen_files(machine, options_.shot_dir + "/" + item.name + ".png",
-                                    options_.shot_dir + "/" + item.name + ".txt")) {
-                files_ok_ = false;
-            }
-            ++next_item_;
-            break;
-        case ScriptItem::Kind::wait:
-            if (waited_ < item.count) {
-                ++waited_;
-                return;
-            }
-            waited_ = 0;
-            ++next_item_;
-            break;
-        case ScriptItem::Kind::key:
-            push_key(machine.keyboard, item.key);
-            ++next_item_;
-            return;
+    const bool keys_left = player_.play(machine.keyboard, [&](const std::string& name) {
+        if (!write_screen_files(machine, options_.shot_dir + "/" + name + ".png",
+                                options_.shot_dir + "/" + name + ".txt")) {
+            files_ok_ = false;
         }
-    }
-    if (++idle_ >= options_.idle_polls) {
+    });
+    if (!keys_left && ++idle_ >= options_.idle_polls) {
         end_program(machine, idle_exit_status);
     }
 }

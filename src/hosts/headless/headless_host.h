@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/common/key_script.h"
+#include "hosts/common/script_player.h"
 #include "platform/host.h"
 
 namespace zarv {
@@ -35,8 +36,7 @@ public:
 
 private:
     HeadlessOptions options_;
-    std::size_t next_item_ = 0;
-    long waited_ = 0;
+    ScriptPlayer player_;
     long idle_ = 0;
     bool files_ok_ = true;
 };

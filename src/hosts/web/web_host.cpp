@@ -156,7 +156,7 @@ bool read_page_options(WebOptions& options, std::string& error)
     return true;
 }
 
-WebHost::WebHost(WebOptions options) : options_(std::move(options)) {}
+WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script) {}
 
 ClockReading WebHost::read_clock()
 {
@@ -242,27 +242,9 @@ void WebHost::replay_script(Machine& machine)
         polls_since_yield_ = 0;
         emscripten_sleep(0);
     }
-    if (!machine.keyboard.queue.empty()) {
+    // The page writes no files: shots are passed over.
+    if (player_.play(machine.keyboard, [](const std::string&) {})) {
         return;
-    }
-    const auto& items = options_.script.items;
-    while (next_item_ < items.size()) {
-        const ScriptItem& item = items[next_item_];
-        switch (item.kind) {
-        case ScriptItem::Kind::shot: ++next_item_; break; // the page writes no files
-        case ScriptItem::Kind::wait:
-            if (waited_ < item.count) {
-                ++waited_;
-                return;
-            }
-            waited_ = 0;
-            ++next_item_;
-            break;
-        case ScriptItem::Kind::key:
-            push_key(machine.keyboard, item.key);
-            ++next_item_;
-            return;
-        }
     }
     // Every token taken: the program makes no further pass.
     present(machine);

@@ -9,6 +9,7 @@
 
 #include "hosts/common/key_script.h"
 #include "hosts/common/screen_image.h"
+#include "hosts/common/script_player.h"
 #include "platform/host.h"
 
 namespace zarv {
@@ -41,8 +42,7 @@ private:
     void replay_script(Machine& machine);
 
     WebOptions options_;
-    std::size_t next_item_ = 0;
-    long waited_ = 0;
+    ScriptPlayer player_;
     long polls_since_yield_ = 0;
     IndexedImage shown_;
     std::vector<uint8_t> rgba_;
