@@ -1,7 +1,20 @@
 // The script player.
 #include "hosts/common/script_player.h"
 
+#include "hosts/common/real_clock.h"
+
 namespace zarv {
+
+ClockReading replay_clock(const std::optional<ClockReading>& asked, const KeyScript& script)
+{
+    if (asked) {
+        return *asked;
+    }
+    if (script.clock) {
+        return *script.clock;
+    }
+    return real_clock();
+}
 
 bool ScriptPlayer::play(Keyboard& keyboard, const std::function<void(const std::string& name)>& shot)
 {

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "hosts/common/key_script.h"
 #include "platform/keyboard.h"
 
 namespace zarv {
+
+// The clock a replay reads: the one asked for, else the script's own, else
+// the real time of day.
+ClockReading replay_clock(const std::optional<ClockReading>& asked, const KeyScript& script);
 
 class ScriptPlayer {
 public:

@@ -14,13 +14,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
 
 ClockReading HeadlessHost::read_clock()
 {
-    if (options_.clock) {
-        return *options_.clock;
-    }
-    if (options_.script.clock) {
-        return *options_.script.clock;
-    }
-    return real_clock();
+    return replay_clock(options_.clock, options_.script);
 }
 
 void HeadlessHost::on_poll(Machine& machine)

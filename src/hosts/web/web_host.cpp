@@ -160,13 +160,7 @@ WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(opt
 
 ClockReading WebHost::read_clock()
 {
-    if (options_.clock) {
-        return *options_.clock;
-    }
-    if (options_.script.clock) {
-        return *options_.script.clock;
-    }
-    return real_clock();
+    return replay_clock(options_.clock, options_.script);
 }
 
 void WebHost::present(const Machine& machine)
