@@ -2,13 +2,35 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test web web-files golden fuzz bench glyphs atlas format clean
+.PHONY: play install uninstall package test web web-files golden fuzz bench glyphs atlas format clean
 
 play:
 	@scripts/install-deps.sh play
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	cd data && ../build/release/zarv $(ARGS)
+
+# Installs the release build under PREFIX (and DESTDIR, for staging); the list
+# of what went where is kept for `make uninstall`.
+PREFIX ?= /usr/local
+install:
+	@scripts/install-deps.sh play
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	cp build/release/install_manifest.txt build/release/installed-files.txt
+
+uninstall:
+	@test -f build/release/installed-files.txt || { echo "Nothing installed from this build." >&2; exit 1; }
+	dist/uninstall.sh build/release/installed-files.txt
+	rm build/release/installed-files.txt
+
+# The Debian package of the release build, in build/release/.
+package:
+	@scripts/install-deps.sh package
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack -G DEB
 
 # Every test under the sanitizers (clang), then once more built with GCC.
 test:

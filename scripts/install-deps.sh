@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and that are missing.
-# Usage: install-deps.sh play|test|web|bench|glyphs|atlas
+# Usage: install-deps.sh play|package|test|web|bench|glyphs|atlas
 set -euo pipefail
 
-play=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
+# netpbm makes the icons from the program's own screen at build time.
+play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm)
+# dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
+package=("${play[@]}" dpkg-dev file)
+# The browser build and its tests: Debian's emscripten and chromium.
 web=(emscripten nodejs chromium)
-test=("${play[@]}" clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev netpbm xvfb xdotool x11-apps python3
-    "${web[@]}")
+# libclang-rt-dev is the sanitizer runtime of Debian's default clang.
+test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3
+      desktop-file-utils appstream groff-base lintian "${web[@]}")
 bench=("${test[@]}" python3 python3-pil)
 glyphs=(python3 xfonts-terminus)
 atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshhg-high nodejs)
 
 case "${1:-}" in
 play) wanted=("${play[@]}") ;;
+package) wanted=("${package[@]}") ;;
 test) wanted=("${test[@]}") ;;
 web) wanted=("${web[@]}") ;;
 bench) wanted=("${bench[@]}") ;;
 glyphs) wanted=("${glyphs[@]}") ;;
 atlas) wanted=("${atlas[@]}") ;;
-*) echo "usage: $0 play|test|web|bench|glyphs|atlas" >&2; exit 2 ;;
+*) echo "usage: $0 play|package|test|web|bench|glyphs|atlas" >&2; exit 2 ;;
 esac
 
 missing=()
-for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
+for name in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$name")
 done
 # Node.js from other sources brings its own npm; Debian's comes apart.
 if [[ ${1:-} == atlas || ${1:-} == test || ${1:-} == web ]] && ! command -v npm >/dev/null; then
@@ -42,10 +48,11 @@ if ((${#missing[@]} == 0)); then
     exit 0
 fi
 
+# sudo resets the environment, so the non-interactive setting goes through env.
 if [[ $(id -u) -eq 0 ]]; then
-    as_root=()
+    as_root=(env DEBIAN_FRONTEND=noninteractive)
 elif command -v sudo >/dev/null; then
-    as_root=(sudo)
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
     echo "These Debian packages are needed and missing: ${missing[*]}" >&2
     echo "Install them as root: apt-get install ${missing[*]}" >&2
@@ -53,7 +60,6 @@ else
 fi
 
 echo "Installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 web_modules "${1:-}"

@@ -65,11 +65,17 @@ Exit status:
 )";
 
 constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
+License GPL-3.0-or-later: GNU GPL version 3 or later (LICENSE).
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+
 Screen font: the quiz's code page 437 glyph table, converted from a bitmap font
 Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name "Terminus Font".
 Licensed under the SIL Open Font License 1.1 (third_party/font/OFL.txt).
 Maps and places: Digital Chart of the World for GMT and GSHHG (LGPL-3.0-or-later),
-cities from GeoNames (CC BY 4.0); see third_party/atlas/NOTICE.
+cities from GeoNames (CC BY 4.0), country names from i18n-iso-countries (MIT),
+the randmeren from OpenStreetMap (ODbL 1.0); see third_party/atlas/NOTICE.
+The files named are in the source tree and, installed, in share/doc/zarv/.
 )";
 
 constexpr int bad_options_status = 2;

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Makes the program's icons from its own screen: the map of the Netherlands
+# with a city's marker, taken headless, cropped to the country and scaled.
+# Usage: make-icons.sh ZARV DATA_DIR OUT_DIR  (writes OUT_DIR/icon-N.png)
+set -eu
+zarv=$1 data=$2 out=$3
+for tool in pngtopnm pamcut pamscale pnmtopng; do
+    command -v "$tool" >/dev/null || { echo "make-icons.sh: $tool is missing (Debian package netpbm)" >&2; exit 1; }
+done
+mkdir -p "$out"
+# A sanitizer build's leak report at exit would only be noise here.
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$zarv" --headless --data "$data" --clock 00:00:01.50 \
+    --keys "Space 1 shot:icon-screen Esc E" --shot-dir "$out" >/dev/null
+# The country fills this square of the map; the marker lies near its middle.
+for size in 32 64 128 256; do
+    pngtopnm "$out/icon-screen.png" | pamcut -left 318 -top 40 -width 320 -height 320 |
+        pamscale -width "$size" -height "$size" | pnmtopng -compression 9 >"$out/icon-$size.png.part"
+    mv "$out/icon-$size.png.part" "$out/icon-$size.png"
+done
+rm -f "$out/icon-screen.png" "$out/icon-screen.txt"

@@ -1,0 +1,85 @@
+// The command line through the real binary: both forms of a value, the help
+// and version options, the end of the options, and bad options and values,
+// each with its exit status and its message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace zarv::test {
+namespace {
+
+const std::string data_folder = std::string(ZARV_SOURCE_DIR) + "/data";
+const std::string farewell = "TOT STRAKS";
+const std::string try_help = "Try 'zarv --help'.\n";
+
+struct OptionCase {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string out; // a part of standard output; for status 2 it must be empty
+    std::string err; // a part of standard error
+};
+
+// The runs that play end at the farewell screen, which is written to standard
+// output: proof that the options before it were taken.
+std::vector<std::string> to_farewell(std::vector<std::string> args)
+{
+    std::vector<std::string> all = {"--headless", "--data", data_folder, "--keys", "Space E"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+const std::vector<OptionCase> option_cases = {
+    {"ValueAfterEquals", to_farewell({"--scale=2"}), 0, farewell, ""},
+    {"ValueAsNextWord", to_farewell({"--scale", "2"}), 0, farewell, ""},
+    {"DataAfterEquals", {"--headless", "--data=" + data_folder, "--keys=Space E"}, 0, farewell, ""},
+    {"ShortHelp", {"-h"}, 0, "Usage: zarv [options]\n", ""},
+    {"LongHelp", {"--help"}, 0, "  -V, --version          version and licences\n", ""},
+    {"HelpSaysWhereTheDataAre", {"--help"}, 0, "the installed data folder (../share/zarv beside the", ""},
+    {"ShortVersion", {"-V"}, 0, "ZARV Quiz ", ""},
+    {"VersionNamesTheLicence", {"--version"}, 0, "License GPL-3.0-or-later", ""},
+    {"DoubleDashEndsTheOptions", to_farewell({"--"}), 0, farewell, ""},
+    {"NoOptionAfterDoubleDash", {"--", "--help"}, 2, "", "zarv: unexpected argument --help\n" + try_help},
+    {"UnknownLongOption", {"--colour"}, 2, "", "zarv: unknown option --colour\n" + try_help},
+    {"UnknownShortOption", {"-x"}, 2, "", "zarv: unknown option -x\n" + try_help},
+    {"MissingValue", {"--headless", "--scale"}, 2, "", "zarv: option --scale needs a value\n" + try_help},
+    {"ScaleOutOfRange", {"--scale=17"}, 2, "", "zarv: --scale takes a number from 1 to 16, not '17'\n"},
+    {"ScaleNotANumber", {"--scale", "2x"}, 2, "", "zarv: --scale takes a number from 1 to 16, not '2x'\n"},
+    {"BadSpeed", {"--speed=fast"}, 2, "", "--speed takes classic, max or a number of polls per frame, not 'fast'"},
+    {"BadPalette", {"--palette", "sepia"}, 2, "", "--palette takes standard or contrast, not 'sepia'"},
+    {"BadClock", {"--clock", "25:00:00.00"}, 2, "", "--clock takes HH:MM:SS.CC, not '25:00:00.00'"},
+    {"BadIdle", {"--idle=0"}, 2, "", "--idle takes a positive number, not '0'"},
+    {"MissingDataFolder",
+     {"--data", "/nonexistent/zarv-data"},
+     2,
+     "",
+     "--data: /nonexistent/zarv-data is not a folder"},
+    {"MissingShotFolder", {"--headless", "--shot-dir=/nonexistent/shots"}, 2, "", "--shot-dir: /nonexistent/shots"},
+    {"RecordWhileHeadless", {"--headless", "--record", "/nonexistent/keys.txt"}, 2, "", "--record records a session"},
+};
+
+class CommandLine : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(CommandLine, GivesItsStatusAndMessage)
+{
+    const OptionCase& c = GetParam();
+    const ProcessResult run = run_zarv(c.args, temp_directory(), {"COMSPEC"});
+    EXPECT_EQ(run.exit_status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    if (c.status == 2) {
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.ends_with(try_help)) << run.err;
+    } else {
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLine, testing::ValuesIn(option_cases),
+                         [](const testing::TestParamInfo<OptionCase>& param_info) { return param_info.param.name; });
+
+} // namespace
+} // namespace zarv::test

@@ -1,0 +1,55 @@
+# Shared by the install and package tests: checks that report and go on, and
+# the headless run to the map of Europe with its submenu.
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+finish() {
+    if ((failures)); then
+        echo "$failures check(s) failed; work folder kept: $work" >&2
+        exit 1
+    fi
+    rm -rf "$work"
+    echo "all checks passed"
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarv-install-XXXXXX")
+mkdir "$work/elsewhere"
+
+# The leak checker of a sanitizer build has nothing to add to these runs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+unset COMSPEC
+
+# map_run BINARY FOLDER PNG [OPTION...]: the run from FOLDER; prints its status.
+map_run() {
+    local binary=$1 folder=$2 png=$3
+    shift 3
+    local status=0
+    (cd "$folder" && "$binary" --headless --clock 00:00:01.50 --keys "Space 2" --idle 1 --screenshot "$png" "$@") \
+        >"$png.out" 2>"$png.err" || status=$?
+    echo "$status"
+}
+
+# The same pixels: the palette indices of both pictures, compared byte by byte.
+same_pixels() {
+    [[ -f $1 && -f $2 ]] && cmp -s <(pngtopnm "$1") <(pngtopnm "$2")
+}
+
+# is_png_of_size FILE N: a whole PNG of N x N pixels.
+is_png_of_size() {
+    local info
+    [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || return 1
+    # Decoded whole first: pamfile stops reading after the header.
+    pngtopnm "$1" >"$work/icon.pnm" 2>/dev/null || return 1
+    info=$(pamfile "$work/icon.pnm") || return 1
+    [[ $info == *" $2 by $2 "* ]]
+}
