@@ -187,6 +187,17 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// The name of the long option with code `code`, for messages.
+std::string option_name(int code, const std::string& given)
+{
+    for (const option& known : long_options) {
+        if (known.name != nullptr && known.val == code) {
+            return std::string("--") + known.name;
+        }
+    }
+    return given;
+}
+
 int run(int argc, char** argv)
 {
     bool headless = false;
@@ -273,8 +284,15 @@ int run(int argc, char** argv)
             }
             data_folder = value;
             break;
-        case ':': return bad_option("option " + given + " needs a value");
-        default: return bad_option("unknown option " + given);
+        case ':': return bad_option("option " + option_name(optopt, given) + " needs a value");
+        default:
+            if (optopt >= opt_headless) {
+                return bad_option("option " + option_name(optopt, given) + " takes no value");
+            }
+            if (optopt > 0) {
+                return bad_option(std::string("unknown option -") + static_cast<char>(optopt));
+            }
+            return bad_option("unknown option " + given.substr(0, given.find('=')));
         }
     }
     if (optind < argc) {
