@@ -244,9 +244,15 @@ def caps_lock_and_screenshot(binary, work, env):
         check(window_name(user, window) == "ZARV Quiz - Caps Lock staat aan", "Caps Lock on: the title says so")
         send(user, window, "Caps_Lock")
         check(window_name(user, window) == "ZARV Quiz", "Caps Lock off: the title is plain again")
+        # A link planted under the first name is passed over, never written through.
+        precious = os.path.join(home, "precious.txt")
+        with open(precious, "w") as out:
+            out.write("untouched")
+        os.symlink(precious, os.path.join(pictures, "zarv-0001.png"))
         send(user, window, "F12")
-        shot = os.path.join(pictures, "zarv-0001.png")
-        check(os.path.exists(shot), "F12 writes into the XDG pictures folder")
+        shot = os.path.join(pictures, "zarv-0002.png")
+        check(os.path.exists(shot), "F12 writes into the XDG pictures folder, under the next free name")
+        check(open(precious).read() == "untouched", "F12 writes nothing through a planted link")
         check(window_name(user, window) == "ZARV Quiz - Schermafdruk: " + shot, "the title names the screenshot")
         program.terminate()
         finish(program)
@@ -294,6 +300,37 @@ def copy_quiz_files(data, work, leave_out=None):
             shutil.copy(os.path.join(data, name), work)
 
 
+def the_record_file(binary, work, env):
+    """The interpreter does not inherit the record file; a record file that
+    cannot be written in full is reported at the end."""
+    interpreter = os.path.join(work, "fd-interpreter.sh")
+    fds = os.path.join(work, "fds")
+    with open(interpreter, "w") as script:
+        script.write("#!/bin/sh\nls -l /proc/$$/fd/ >> '%s'\n" % fds)
+    os.chmod(interpreter, 0o755)
+    record = os.path.join(work, "inherited.keys")
+    program = start(binary, work, dict(env, COMSPEC=interpreter), "--record", record)
+    window = window_of(env)
+    time.sleep(0.3)
+    program.terminate()
+    finish(program)
+    listing = open(fds).read() if os.path.exists(fds) else ""
+    check("fd" in listing or "->" in listing, "the interpreter ran and listed its files")
+    check(record not in listing, "the command interpreter does not inherit the record file")
+    os.remove(fds)
+    os.remove(record)
+
+    program = start(binary, work, env, "--record", "/dev/full")
+    window = window_of(env)
+    time.sleep(0.3)
+    send(env, window, "space", "E")
+    time.sleep(0.5)
+    send_last(env, window, "x")
+    _, err = finish(program)
+    check(program.returncode == 4 and "incomplete" in err,
+          "a record file that could not be written is reported (%s: %s)" % (program.returncode, err.strip()[-120:]))
+
+
 def recorded_session_replays(binary, work, env):
     record = os.path.join(work, "session.keys")
     program = subprocess.Popen([binary, "--clock", "12:34:56.78", "--scale", "1", "--record", record,
@@ -339,6 +376,7 @@ def main():
         a_slow_command(binary, data, env)
         caps_lock_and_screenshot(binary, work, env)
         full_screen_on_a_bare_server(binary, work, env)
+        the_record_file(binary, work, env)
         recorded_session_replays(binary, work, env)
     finally:
         server.terminate()
