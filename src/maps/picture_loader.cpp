@@ -32,54 +32,33 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-// The plane bits of one plane: a data byte is spread to its eight pixels by
-// the expansion table and stored as one word of eight pixel bytes.
-struct PlaneBits {
-    explicit PlaneBits(int plane) : plane_(plane), clear_(ones_per_byte << plane) {}
-    uint64_t of(uint8_t value) const { return plane_expansion[value] << plane_; }
-    int plane_ = 0;
-    uint64_t clear_ = 0;
-};
-
-using Pair = uint64_t __attribute__((vector_size(16)));
-
-// Stores the data byte whose bits are `set` at plane offsets [first, first +
-// count) of a row. No word outside them is touched, not even to write it back
-// unchanged: the next code's loads then never wait for this code's stores.
-inline void store_run(uint8_t* row, const PlaneBits& bits, uint64_t set, int32_t first, int32_t count)
+// Stores `value` at at[0, count) and nowhere else: bytes past the run may be
+// left as they were when the data end early.
+inline void fill_run(uint8_t* at, uint8_t value, int32_t count)
 {
-    uint8_t* eight = row + 8 * first;
     if (static_cast<uint32_t>(count - 1) < 4) {
-        // One to four bytes, the most common codes, take no branch on their
-        // length: four stores at first, last, and the ones next to them
-        // within the run. All loads come before the stores, so a word stored
-        // twice gets the same value twice.
+        // One to four bytes, the most common codes (literals among them),
+        // take no branch on their length: stores at the first and last byte
+        // and the ones next to them within the run.
         const int32_t last = count - 1;
         const int32_t step = last > 0 ? 1 : 0;
-        uint8_t* const at[4] = {eight, eight + 8 * step, eight + 8 * (last - step), eight + 8 * last};
-        uint64_t words[4];
-        for (int i = 0; i < 4; ++i) {
-            std::memcpy(&words[i], at[i], sizeof words[i]);
-        }
-        for (int i = 0; i < 4; ++i) {
-            words[i] = (words[i] & ~bits.clear_) | set;
-        }
-        for (int i = 0; i < 4; ++i) {
-            std::memcpy(at[i], &words[i], sizeof words[i]);
-        }
+        at[0] = value;
+        at[step] = value;
+        at[last - step] = value;
+        at[last] = value;
         return;
     }
-    for (; count >= 2; count -= 2, eight += 16) {
-        Pair pixels{};
-        std::memcpy(&pixels, eight, sizeof pixels);
-        pixels = (pixels & ~bits.clear_) | set;
-        std::memcpy(eight, &pixels, sizeof pixels);
-    }
-    if (count > 0) {
-        uint64_t word = 0;
-        std::memcpy(&word, eight, sizeof word);
-        word = (word & ~bits.clear_) | set;
-        std::memcpy(eight, &word, sizeof word);
+    // Longer runs as overlapping words of the value, the last one ending at the run's end.
+    const uint64_t eight = value * 0x0101010101010101ULL;
+    if (count >= 8) {
+        for (int32_t i = 0; i < count - 8; i += 8) {
+            std::memcpy(at + i, &eight, sizeof eight);
+        }
+        std::memcpy(at + count - 8, &eight, sizeof eight);
+    } else if (count > 0) {
+        const auto four = static_cast<uint32_t>(eight);
+        std::memcpy(at, &four, sizeof four);
+        std::memcpy(at + count - 4, &four, sizeof four);
     }
 }
 
@@ -102,17 +81,14 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
         }
         return *cursor++;
     };
-    uint8_t* const pixels = screen.pixels.data();
     for (int32_t y = 0; y < screen_height_px; ++y) {
-        uint8_t* const row = pixels + static_cast<std::ptrdiff_t>(y) * screen_width_px;
         // A run that passes the end of a plane line goes on at the start of
         // the next plane; past the fourth plane the rest is lost.
         int32_t carried = 0;
         uint8_t carried_value = 0;
-        for (int plane = 0; plane < 4; ++plane) {
-            select_planes(screen, static_cast<int16_t>(1 << plane));
-            const PlaneBits bits(plane);
-            store_run(row, bits, bits.of(carried_value), 0, carried);
+        for (const int plane : {0, 1, 2, 3}) {
+            uint8_t* const line = screen.planes[static_cast<std::size_t>(plane)].data() + plane_offset(0, y);
+            fill_run(line, carried_value, carried);
             int32_t done = carried;
             carried = 0;
             // Whether the line is finished is asked only before a new code byte.
@@ -149,7 +125,7 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
                     carried_value = value;
                     count = room;
                 }
-                store_run(row, bits, bits.of(value), done, count);
+                fill_run(line + done, value, count);
                 done += count;
             }
         }
