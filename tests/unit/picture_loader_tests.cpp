@@ -119,6 +119,24 @@ Bytes random_codes(uint32_t seed, std::size_t code_count)
     return codes;
 }
 
+// Runs whose values have a run code's mark too, so that marked bytes stand
+// in series of every length, odd and even, with a literal after each.
+Bytes marked_series()
+{
+    Bytes codes;
+    for (int round = 0; round < 400; ++round) {
+        const int pairs = round % 37;
+        for (int k = 0; k < pairs; ++k) {
+            codes.insert(codes.end(), {static_cast<uint8_t>(0xC1 + k % 3), static_cast<uint8_t>(0xC0 | round % 64)});
+        }
+        if (round % 2 == 1) {
+            codes.push_back(0xC1); // an odd series: this code's value is the literal
+        }
+        codes.push_back(static_cast<uint8_t>(round % 0xC0));
+    }
+    return codes;
+}
+
 void expect_same_as_reference(const Bytes& file, const std::string& what)
 {
     GraphicsScreen expected = patterned_screen();
@@ -166,6 +184,7 @@ TEST(PictureLoader, OddCodesDecodeAsTheReference)
         {"runs of 63 cross every plane end", repeat({0xFF, 0x3C}, 40000)},
         {"runs of 30 lose their tails after plane 3", repeat({0xDE, 0x99, 0x07}, 40000)},
         {"runs of zero between literals", repeat({0xC0, 0x11, 0x42}, 150000)},
+        {"marked values in series of every length across block ends", marked_series()},
         {"a run of zero as the last code", {0x01, 0x02, 0xC0}},
         {"ends inside the first line", {0xFF, 0x0F, 0xFF, 0xF0, 0xC5}},
     };
