@@ -18,6 +18,7 @@ namespace zarv {
 
 namespace {
 
+#if !defined(__SSE2__)
 // Entry v holds, in the byte of pixel i, bit (7 - i) of v: one plane byte
 // spread to its eight pixels.
 constexpr std::array<uint64_t, 256> plane_expansion = [] {
@@ -30,6 +31,7 @@ constexpr std::array<uint64_t, 256> plane_expansion = [] {
     }
     return table;
 }();
+#endif
 
 // All ones when plane p takes a set bit for `colour`, else zero.
 uint8_t plane_fill(uint8_t colour, unsigned p)
@@ -123,22 +125,17 @@ uint8_t width_mask(int width, int b)
     return static_cast<uint8_t>(0xFF00U >> inside);
 }
 
-// Row j of eight glyphs side by side: rows[j] holds in its memory byte k
-// row j of cells[k], as the eight plane bytes they make.
-void side_by_side(const uint8_t* const (&cells)[8], uint64_t (&rows)[16])
-{
 #if defined(__SSE2__)
-    // A byte transpose of the eight 16-byte glyphs in three rounds of unpacking.
-    __m128i g[8];
-    for (std::size_t k = 0; k < 8; ++k) {
-        g[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells[k]));
-    }
-    __m128i pairs[8]; // cells 2i and 2i + 1 interleaved: rows 0-7, then 8-15
+// A byte transpose in three rounds of unpacking: byte k of the 8 bytes at
+// out + 8 * j is byte j of in[k].
+void transpose_eight(const __m128i (&in)[8], uint8_t* out)
+{
+    __m128i pairs[8]; // inputs 2i and 2i + 1 interleaved: bytes 0-7, then 8-15
     for (std::size_t i = 0; i < 4; ++i) {
-        pairs[2 * i] = _mm_unpacklo_epi8(g[2 * i], g[2 * i + 1]);
-        pairs[2 * i + 1] = _mm_unpackhi_epi8(g[2 * i], g[2 * i + 1]);
+        pairs[2 * i] = _mm_unpacklo_epi8(in[2 * i], in[2 * i + 1]);
+        pairs[2 * i + 1] = _mm_unpackhi_epi8(in[2 * i], in[2 * i + 1]);
     }
-    __m128i quads[8]; // cells 0-3 (even entries) and 4-7 (odd): rows 0-3, 4-7, 8-11, 12-15
+    __m128i quads[8]; // inputs 0-3 (even entries) and 4-7 (odd): bytes 0-3, 4-7, 8-11, 12-15
     for (std::size_t h = 0; h < 2; ++h) {
         for (std::size_t q = 0; q < 2; ++q) {
             const __m128i low = pairs[4 * q + h];
@@ -150,9 +147,22 @@ void side_by_side(const uint8_t* const (&cells)[8], uint64_t (&rows)[16])
     for (std::size_t r = 0; r < 4; ++r) {
         const __m128i left = quads[2 * r];
         const __m128i right = quads[2 * r + 1];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&rows[4 * r]), _mm_unpacklo_epi32(left, right));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&rows[4 * r + 2]), _mm_unpackhi_epi32(left, right));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * r), _mm_unpacklo_epi32(left, right));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * r + 16), _mm_unpackhi_epi32(left, right));
     }
+}
+#endif
+
+// Row j of eight glyphs side by side: rows[j] holds in its memory byte k
+// row j of cells[k], as the eight plane bytes they make.
+void side_by_side(const uint8_t* const (&cells)[8], uint64_t (&rows)[16])
+{
+#if defined(__SSE2__)
+    __m128i glyphs[8];
+    for (std::size_t k = 0; k < 8; ++k) {
+        glyphs[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells[k]));
+    }
+    transpose_eight(glyphs, reinterpret_cast<uint8_t*>(rows));
 #else
     for (std::size_t j = 0; j < 16; ++j) {
         uint8_t row[8] = {};
@@ -186,12 +196,56 @@ void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out)
     const uint8_t* const p1 = screen.planes[1].data();
     const uint8_t* const p2 = screen.planes[2].data();
     const uint8_t* const p3 = screen.planes[3].data();
+#if defined(__SSE2__)
+    // Sixteen bytes of each plane, 128 pixels, at a time. Bits of planes 0
+    // and 1, then 2 and 3, are interleaved into 2-bit fields, those into
+    // the nibbles of whole palette indices, and the eight nibbles of each
+    // plane byte, split into bytes, are transposed into pixel order.
+    const __m128i fives = _mm_set1_epi8(0x55);
+    const __m128i tens = _mm_set1_epi8(static_cast<char>(0xAA));
+    const __m128i threes = _mm_set1_epi8(0x33);
+    const __m128i twelves = _mm_set1_epi8(static_cast<char>(0xCC));
+    const __m128i low_nibble = _mm_set1_epi8(0x0F);
+    // Shifts by whole 16-bit lanes: the masks drop what crosses into the neighbouring byte.
+    const auto fields = [&](__m128i low, __m128i high, __m128i& even, __m128i& odd) {
+        even = _mm_or_si128(_mm_and_si128(low, fives), _mm_and_si128(_mm_slli_epi16(high, 1), tens));
+        odd = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(low, 1), fives), _mm_and_si128(high, tens));
+    };
+    const auto nibbles = [&](__m128i low, __m128i high, __m128i& first, __m128i& second) {
+        first = _mm_or_si128(_mm_and_si128(low, threes), _mm_and_si128(_mm_slli_epi16(high, 2), twelves));
+        second = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(low, 2), threes), _mm_and_si128(high, twelves));
+    };
+    for (std::size_t k = 0; k < static_cast<std::size_t>(plane_size_bytes); k += 16) {
+        const auto load = [k](const uint8_t* plane) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + k));
+        };
+        __m128i even01, odd01, even23, odd23;
+        fields(load(p0), load(p1), even01, odd01);
+        fields(load(p2), load(p3), even23, odd23);
+        // Bit i of a plane byte is the pixel 7 - i of its eight.
+        __m128i bits04, bits26, bits15, bits37;
+        nibbles(even01, even23, bits04, bits26);
+        nibbles(odd01, odd23, bits15, bits37);
+        const __m128i pixels[8] = {
+            _mm_and_si128(_mm_srli_epi16(bits37, 4), low_nibble),
+            _mm_and_si128(_mm_srli_epi16(bits26, 4), low_nibble),
+            _mm_and_si128(_mm_srli_epi16(bits15, 4), low_nibble),
+            _mm_and_si128(_mm_srli_epi16(bits04, 4), low_nibble),
+            _mm_and_si128(bits37, low_nibble),
+            _mm_and_si128(bits26, low_nibble),
+            _mm_and_si128(bits15, low_nibble),
+            _mm_and_si128(bits04, low_nibble),
+        };
+        transpose_eight(pixels, out.data() + 8 * k);
+    }
+#else
     uint8_t* eight = out.data();
     for (std::size_t k = 0; k < static_cast<std::size_t>(plane_size_bytes); ++k, eight += 8) {
         const uint64_t word = plane_expansion[p0[k]] | plane_expansion[p1[k]] << 1 | plane_expansion[p2[k]] << 2 |
                               plane_expansion[p3[k]] << 3;
         std::memcpy(eight, &word, sizeof word);
     }
+#endif
 }
 
 void fill_screen(GraphicsScreen& screen, uint8_t colour)

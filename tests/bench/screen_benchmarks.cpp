@@ -1,8 +1,9 @@
 // The hot paths of the busy screens: one title pass, a full-width line, a
-// full-height column, a row of text.
+// full-height column, a row of text, and the image a host presents.
 #include <benchmark/benchmark.h>
 
 #include "frame/start_up.h"
+#include "hosts/common/screen_image.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 
@@ -60,6 +61,23 @@ void eighty_character_line(benchmark::State& state)
     }
 }
 BENCHMARK(eighty_character_line);
+
+// What a host takes from the screen for every frame it shows: the palette
+// indices of a busy graphics screen.
+void graphics_screen_image(benchmark::State& state)
+{
+    Machine machine;
+    ProgramState program;
+    set_screen_mode(machine.console, ScreenMode::graphics);
+    for (int i = 0; i < 200; ++i) {
+        title_pass(machine, program);
+    }
+    for (auto _ : state) {
+        const IndexedImage image = screen_image(machine.console);
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+BENCHMARK(graphics_screen_image)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zarv
