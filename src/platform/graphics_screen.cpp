@@ -452,9 +452,16 @@ void draw_glyph_cells(GraphicsScreen& screen, int x, int y, std::span<const uint
         masks[p] = plane_fill(colour, p) != 0 ? ~uint64_t{0} : 0;
     }
     const std::size_t start = plane_offset(x, y);
-    for (std::size_t done = 0; done < characters.size(); done += 8) {
-        const std::size_t count = std::min<std::size_t>(8, characters.size() - done);
-        // Cells past the end repeat the last one; their bytes are not stored.
+    const std::size_t total = characters.size();
+    for (std::size_t done = 0; done < total;) {
+        // Past the last whole eight, the last eight cells once more: the
+        // cells they share with the eight before are written twice alike.
+        if (done + 8 > total && total >= 8) {
+            done = total - 8;
+        }
+        const std::size_t count = std::min<std::size_t>(8, total - done);
+        // Fewer than eight cells in all: those past the end repeat the last
+        // one, and their bytes are not stored.
         const uint8_t* cells[8] = {};
         for (std::size_t k = 0; k < 8; ++k) {
             cells[k] = glyphs[characters[done + std::min(k, count - 1)]].data();
@@ -473,6 +480,7 @@ void draw_glyph_cells(GraphicsScreen& screen, int x, int y, std::span<const uint
                 store_prefix(at, bits, count);
             }
         }
+        done += count;
     }
 }
 
