@@ -64,8 +64,8 @@ void fill_row_span(GraphicsScreen& screen, int y, int from, int to, uint8_t colo
     }
 }
 
-// Pixels [from, to] of column x, all on the screen. The four planes' bytes of
-// a pixel row are written together, so that their stores overlap.
+// Pixels [from, to] of column x, all on the screen: each sets or clears its
+// bit in a byte of every plane, four cache lines a pixel row.
 void fill_column_span(GraphicsScreen& screen, int x, int from, int to, uint8_t colour)
 {
     const auto bit = static_cast<uint8_t>(0x80U >> (x % 8));
