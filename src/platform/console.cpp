@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "platform/errors.h"
 #include "platform/font.h"
@@ -86,8 +87,30 @@ void put_character(Console& console, uint8_t character)
     ++console.column;
 }
 
+// Whether write_byte puts the byte into a cell rather than acting on it.
+bool is_cell_byte(uint8_t byte)
+{
+    switch (byte) {
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 28:
+    case 29:
+    case 30:
+    case 31: return false;
+    default: return true;
+    }
+}
+
 void write_byte(Console& console, uint8_t byte)
 {
+    if (is_cell_byte(byte)) {
+        put_character(console, byte);
+        return;
+    }
     const int rows = screen_rows(console);
     switch (byte) {
     case 7: ++console.bell_count; break;
@@ -137,8 +160,30 @@ void write_byte(Console& console, uint8_t byte)
             ++console.row;
         }
         break;
-    default: put_character(console, byte); break;
+    default: break;
     }
+}
+
+// Puts the cell bytes at the start of `bytes` that fit on the cursor's row,
+// as put_character does one by one, and says how many it took: on the
+// graphics screen a row of cells is drawn together.
+std::size_t put_graphics_characters(Console& console, std::span<const uint8_t> bytes)
+{
+    if (console.column > text_columns) {
+        new_line(console);
+    }
+    const auto room = static_cast<std::size_t>(text_columns + 1 - console.column);
+    std::size_t count = 0;
+    while (count < bytes.size() && count < room && is_cell_byte(bytes[count])) {
+        ++count;
+    }
+    const std::span<const uint8_t> cells = bytes.first(count);
+    draw_glyph_cells(console.graphics, (console.column - 1) * glyph_width_px, (console.row - 1) * cell_height_px, cells,
+                     cp437_glyphs, static_cast<uint8_t>(console.foreground));
+    std::copy(cells.begin(), cells.end(),
+              console.graphics_cells.begin() + static_cast<std::ptrdiff_t>(cell_index(console.row, console.column)));
+    console.column = static_cast<int16_t>(console.column + static_cast<int>(count));
+    return count;
 }
 
 void print_item(Console& console, const Text& item)
@@ -147,8 +192,14 @@ void print_item(Console& console, const Text& item)
     if (length > 81 - console.column && console.column > 1) {
         new_line(console);
     }
-    for (const char byte : item) {
-        write_byte(console, static_cast<uint8_t>(byte));
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(item.data()), item.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (console.mode == ScreenMode::graphics && is_cell_byte(bytes[at])) {
+            at += put_graphics_characters(console, bytes.subspan(at));
+        } else {
+            write_byte(console, bytes[at]);
+            ++at;
+        }
     }
 }
 
@@ -168,7 +219,7 @@ void set_screen_mode(Console& console, ScreenMode mode, int16_t page)
         console.mode = mode;
         ++console.screen_switches;
         if (mode == ScreenMode::graphics) {
-            console.graphics.pixels.fill(0);
+            fill_screen(console.graphics, 0);
             console.graphics_cells.fill(' ');
         } else {
             console.text.cells.fill(TextCell{});

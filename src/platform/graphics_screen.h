@@ -1,9 +1,8 @@
-// The 640 x 480, 16-colour graphics screen: one palette index per pixel, with
-// the four bit planes as a view on the same pixels.
+// The 640 x 480, 16-colour graphics screen, held as the PC held it: four bit
+// planes, with the pixel view (one palette index per pixel) computed on them.
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -16,17 +15,55 @@ inline constexpr int16_t screen_width_px = 640;
 inline constexpr int16_t screen_height_px = 480;
 inline constexpr int32_t plane_line_bytes = 80;
 inline constexpr int32_t plane_size_bytes = plane_line_bytes * screen_height_px;
+inline constexpr int32_t screen_pixel_count = screen_width_px * screen_height_px;
+
+using Plane = std::array<uint8_t, plane_size_bytes>;
 
 struct GraphicsScreen {
-    std::array<uint8_t, screen_width_px * screen_height_px> pixels{};
+    // Plane p holds bit p of every pixel's palette index: pixel (x, y) is bit
+    // 7 - x % 8 of byte y * 80 + x / 8, so the leftmost pixel of a byte is its top bit.
+    std::array<Plane, 4> planes{};
     // Bits 0 to 3 select planes 0 to 3 for write_plane_byte; higher bits select nothing.
     uint8_t plane_mask = 15;
 };
 
+inline std::size_t plane_offset(int x, int y)
+{
+    return static_cast<std::size_t>(y * plane_line_bytes + x / 8);
+}
+
+// The palette index of pixel (x, y), which must lie on the screen.
 inline uint8_t pixel_at(const GraphicsScreen& screen, int x, int y)
 {
-    return screen.pixels[static_cast<std::size_t>(y * screen_width_px + x)];
+    const std::size_t offset = plane_offset(x, y);
+    const unsigned shift = 7 - static_cast<unsigned>(x % 8);
+    unsigned colour = 0;
+    for (unsigned p = 0; p < 4; ++p) {
+        colour |= ((screen.planes[p][offset] >> shift) & 1U) << p;
+    }
+    return static_cast<uint8_t>(colour);
 }
+
+// Sets pixel (x, y) to `colour` (0 to 15) in all four planes; a point off the screen is skipped.
+inline void set_pixel(GraphicsScreen& screen, int x, int y, uint8_t colour)
+{
+    if (x < 0 || x >= screen_width_px || y < 0 || y >= screen_height_px) {
+        return;
+    }
+    const std::size_t offset = plane_offset(x, y);
+    const auto bit = static_cast<uint8_t>(0x80U >> (x % 8));
+    for (unsigned p = 0; p < 4; ++p) {
+        uint8_t& byte = screen.planes[p][offset];
+        byte = ((colour >> p) & 1U) != 0 ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+    }
+}
+
+// The pixel view of the whole screen: `out` (screen_pixel_count bytes) gets
+// the palette index of every pixel, row by row.
+void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out);
+
+// Every pixel takes `colour`.
+void fill_screen(GraphicsScreen& screen, uint8_t colour);
 
 // Both end points included; points off the screen are skipped.
 void draw_line(GraphicsScreen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
@@ -50,8 +87,8 @@ void put_block_xor(GraphicsScreen& screen, int16_t x, int16_t y, ConstBlockStora
 
 void select_planes(GraphicsScreen& screen, int16_t mask);
 
-// Sets bit p of the eight pixels at `offset` from `value`, in every selected plane p.
-// Raises 5 for an offset outside the plane.
+// Stores `value` at `offset` of every selected plane. Raises 5 for an offset
+// outside the plane.
 inline void write_plane_byte(GraphicsScreen& screen, int32_t offset, uint8_t value);
 
 // The same as write_plane_byte of `value` at `count` consecutive offsets from
@@ -68,40 +105,22 @@ void move_pixel_rows_up(GraphicsScreen& screen, int first_y, int last_y, int dis
 // pixels take `colour`, all others become 0. The cell must lie on the screen.
 void draw_glyph_cell(GraphicsScreen& screen, int x, int y, const std::array<uint8_t, 16>& glyph, uint8_t colour);
 
-// Plane writes are the picture loader's inner loop: they live here so that it
-// can inline them. Eight pixels are handled at once as one 64-bit word.
-
-// Entry v holds, in the byte of pixel i, bit (7 - i) of v.
-inline constexpr std::array<uint64_t, 256> plane_expansion = [] {
-    std::array<uint64_t, 256> table{};
-    for (unsigned v = 0; v < 256; ++v) {
-        for (unsigned i = 0; i < 8; ++i) {
-            const unsigned byte = std::endian::native == std::endian::little ? i : 7 - i;
-            table[v] |= static_cast<uint64_t>((v >> (7 - i)) & 1) << (8 * byte);
-        }
-    }
-    return table;
-}();
-
-inline constexpr uint64_t ones_per_byte = 0x0101010101010101ULL;
+// Paints a row of cells from (x, y) rightwards as draw_glyph_cell does, cell k
+// with glyphs[characters[k]]; x is a multiple of 8 and the whole row lies on
+// the screen. Eight cells side by side are one word of each plane row, so a
+// row of text takes an eighth of the stores that cells one by one take.
+void draw_glyph_cells(GraphicsScreen& screen, int x, int y, std::span<const uint8_t> characters,
+                      const std::array<std::array<uint8_t, 16>, 256>& glyphs, uint8_t colour);
 
 inline void write_plane_run(GraphicsScreen& screen, int32_t offset, uint8_t value, int32_t count)
 {
     if (offset < 0 || count < 0 || offset > plane_size_bytes - count) {
         raise_error(ErrorCode::illegal_function_call);
     }
-    const auto planes = static_cast<uint64_t>(screen.plane_mask & 15);
-    if (planes == 0) {
-        return;
-    }
-    const uint64_t keep = ~(planes * ones_per_byte);
-    const uint64_t set = plane_expansion[value] * planes;
-    uint8_t* eight = screen.pixels.data() + static_cast<std::ptrdiff_t>(offset) * 8;
-    for (int32_t i = 0; i < count; ++i, eight += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, eight, sizeof word);
-        word = (word & keep) | set;
-        std::memcpy(eight, &word, sizeof word);
+    for (unsigned p = 0; p < 4; ++p) {
+        if (((screen.plane_mask >> p) & 1U) != 0) {
+            std::memset(screen.planes[p].data() + offset, value, static_cast<std::size_t>(count));
+        }
     }
 }
 

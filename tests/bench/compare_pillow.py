@@ -5,8 +5,10 @@ Usage: compare_pillow.py BENCHMARKS DATA_DIR [ROUNDS]
 
 Each round times every map once with our loader (load_shipped_map/N, file to
 screen) and once with Pillow (Image.open and load, file to pixels), so that
-both see the same load on the machine. Prints medians over the rounds and the
-ratio of the medians per map.
+both see the same load on the machine. Each side's timing in a round is the
+best of three, so that a moment of contention on a shared machine counts
+against neither. Prints medians over the rounds and the ratio of the medians
+per map.
 """
 import json
 import statistics
@@ -23,12 +25,12 @@ maps = range(1, 7)
 
 def ours_us(number):
     out = subprocess.run(
-        [benchmarks, f"--benchmark_filter=^load_shipped_map/{number}$", "--benchmark_min_time=0.2",
-         "--benchmark_format=json"],
+        [benchmarks, f"--benchmark_filter=^load_shipped_map/{number}$", "--benchmark_min_time=0.1",
+         "--benchmark_repetitions=3", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
-    run = json.loads(out)["benchmarks"][0]
-    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[run["time_unit"]]
-    return run["real_time"] * scale
+    runs = [run for run in json.loads(out)["benchmarks"] if run.get("run_type") == "iteration"]
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}
+    return min(run["real_time"] * scale[run["time_unit"]] for run in runs)
 
 
 def pillow_us(path):

@@ -29,7 +29,7 @@ void decode_picture_from_memory(benchmark::State& state)
     GraphicsScreen screen;
     for (auto _ : state) {
         decode_map_picture(screen, file);
-        benchmark::DoNotOptimize(screen.pixels.data());
+        benchmark::DoNotOptimize(screen.planes.data());
     }
 }
 BENCHMARK(decode_picture_from_memory)->Unit(benchmark::kMicrosecond);
@@ -41,7 +41,7 @@ void load_picture_from_file(benchmark::State& state)
     set_screen_mode(machine.console, ScreenMode::graphics);
     for (auto _ : state) {
         load_map_picture(machine, "map_like.pcx");
-        benchmark::DoNotOptimize(machine.console.graphics.pixels.data());
+        benchmark::DoNotOptimize(machine.console.graphics.planes.data());
     }
 }
 BENCHMARK(load_picture_from_file)->Unit(benchmark::kMicrosecond);
@@ -54,7 +54,7 @@ void load_shipped_map(benchmark::State& state)
     const Text name = "zarvtek" + std::to_string(state.range(0)) + ".pcx";
     for (auto _ : state) {
         load_map_picture(machine, name);
-        benchmark::DoNotOptimize(machine.console.graphics.pixels.data());
+        benchmark::DoNotOptimize(machine.console.graphics.planes.data());
     }
 }
 BENCHMARK(load_shipped_map)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
@@ -83,7 +83,7 @@ void whole_map_screen(benchmark::State& state)
         set_colour(machine.console, 15);
         move_cursor(machine.console, 27, 55);
         print_line(machine.console, "    AFRIKA");
-        benchmark::DoNotOptimize(machine.console.graphics.pixels.data());
+        benchmark::DoNotOptimize(machine.console.graphics.planes.data());
     }
 }
 BENCHMARK(whole_map_screen)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/errors.h"
+#include "platform/font.h"
 #include "support/test_support.h"
 
 namespace zarv {
@@ -186,6 +187,35 @@ TEST(Console, CharactersReplaceTheirWholeCell)
     EXPECT_EQ(test::colour_counts(console.graphics, 272, 176, 383, 191)[0], 112 * 16);
     EXPECT_EQ(pixel_at(console.graphics, 271, 180), 15);
     EXPECT_EQ(pixel_at(console.graphics, 384, 180), 15);
+}
+
+TEST(Console, GraphicsPixelsShowTheCellsWrittenThroughEveryPath)
+{
+    // Cells written in rows, one at a time by tabs, wrapped past column 80
+    // and scrolled: the pixels are those of the cells, drawn one by one.
+    Console console = graphics_console();
+    set_colour(console, 13);
+    move_cursor(console, 27, 70);
+    Text text;
+    for (int c = 0; c < 256; ++c) {
+        if (c != 11 && c != 12) { // both send the cursor home
+            text += static_cast<char>(c);
+        }
+    }
+    print_text(console, text);
+    print_line(console, "de Waddenzee\tTexel");
+    print_text(console, Text(95, 'w') + "\x1C\x1D" + Text(3, '\xDB'));
+    GraphicsScreen expected;
+    for (int row = 1; row <= graphics_text_rows; ++row) {
+        for (int column = 1; column <= text_columns; ++column) {
+            const uint8_t c = console.graphics_cells[static_cast<std::size_t>((row - 1) * text_columns + column - 1)];
+            draw_glyph_cell(expected, (column - 1) * 8, (row - 1) * 16, cp437_glyphs[c], 13);
+        }
+    }
+    EXPECT_EQ(console.graphics.planes, expected.planes);
+    EXPECT_EQ(test::screen_row(console, 27).substr(0, 21), "de Waddenzee    Texel"); // scrolled up to here
+    EXPECT_EQ(test::screen_row(console, 28), std::string(80, 'w'));
+    EXPECT_EQ(cursor(console), (Cursor{29, 19}));
 }
 
 TEST(Console, TextCellsTakeTheColoursAndBlink)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/console.h"
@@ -11,6 +12,35 @@ namespace zarv {
 namespace {
 
 using Offsets = std::set<std::pair<int, int>>;
+
+// Every pixel a different colour from its neighbours, so that a stray bit shows.
+GraphicsScreen patterned_screen()
+{
+    static const GraphicsScreen screen = [] {
+        GraphicsScreen s;
+        for (int y = 0; y < screen_height_px; ++y) {
+            for (int x = 0; x < screen_width_px; ++x) {
+                set_pixel(s, x, y, static_cast<uint8_t>((x * 7 + y * 3) % 16));
+            }
+        }
+        return s;
+    }();
+    return screen;
+}
+
+// The first pixel where two screens differ, for a message.
+std::string first_difference(const GraphicsScreen& a, const GraphicsScreen& b)
+{
+    for (int y = 0; y < screen_height_px; ++y) {
+        for (int x = 0; x < screen_width_px; ++x) {
+            if (pixel_at(a, x, y) != pixel_at(b, x, y)) {
+                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(pixel_at(a, x, y)) +
+                       " against " + std::to_string(pixel_at(b, x, y));
+            }
+        }
+    }
+    return "none";
+}
 
 Offsets lit_offsets(const GraphicsScreen& screen, int cx, int cy)
 {
@@ -94,20 +124,17 @@ TEST(Block, CaptureIntoTooSmallStorageRaises5)
 
 TEST(Block, XorTwiceRestoresAndAnUnfitPutDrawsNothing)
 {
-    GraphicsScreen screen;
-    for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
-        screen.pixels[i] = static_cast<uint8_t>((i * 7) % 16);
-    }
-    const GraphicsScreen original = screen;
+    const GraphicsScreen original = patterned_screen();
+    GraphicsScreen screen = original;
     std::array<int16_t, 101> block{};
     draw_circle(screen, 100, 100, 3, 12);
     capture_block(screen, 97, 97, 103, 103, block);
     screen = original;
 
     put_block_xor(screen, 633, 473, block);
-    EXPECT_NE(screen.pixels, original.pixels);
+    EXPECT_NE(screen.planes, original.planes);
     put_block_xor(screen, 633, 473, block);
-    EXPECT_EQ(screen.pixels, original.pixels);
+    EXPECT_EQ(screen.planes, original.planes);
 
     for (const auto& [x, y] : {std::pair{634, 100}, std::pair{-1, 100}, std::pair{100, 474}, std::pair{0, -1}}) {
         try {
@@ -116,14 +143,14 @@ TEST(Block, XorTwiceRestoresAndAnUnfitPutDrawsNothing)
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.number(), 5);
         }
-        EXPECT_EQ(screen.pixels, original.pixels);
+        EXPECT_EQ(screen.planes, original.planes);
     }
 }
 
 TEST(Block, XorCombinesColourIndices)
 {
     GraphicsScreen screen;
-    screen.pixels.fill(6);
+    fill_screen(screen, 6);
     std::array<int16_t, 101> block{};
     GraphicsScreen source;
     draw_circle(source, 3, 3, 3, 12);
@@ -141,7 +168,7 @@ TEST(Line, ClippingAndLengths)
     EXPECT_EQ(test::colour_counts(screen, 0, 100, 639, 100)[5], 640);
     GraphicsScreen before = screen;
     draw_line(screen, 640, 0, 640, 440, 5);
-    EXPECT_EQ(screen.pixels, before.pixels);
+    EXPECT_EQ(screen.planes, before.planes);
     draw_line(screen, 310, 1, 310, 440, 4);
     EXPECT_EQ(test::colour_counts(screen, 310, 0, 310, 479)[4], 440);
     draw_line(screen, -5, -5, -5, 600, 7); // wholly off the screen
@@ -152,10 +179,172 @@ TEST(Line, ClippingAndLengths)
     EXPECT_EQ(pixel_at(screen, 3, 3), 9);
 }
 
+TEST(Pixels, SetAndReadBackEveryColourAndTheWholeView)
+{
+    GraphicsScreen screen;
+    for (int colour = 0; colour < 16; ++colour) {
+        set_pixel(screen, 8 * colour + colour % 8, colour, static_cast<uint8_t>(colour));
+    }
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(pixel_at(screen, 8 * colour + colour % 8, colour), colour);
+    }
+    EXPECT_EQ(screen.planes[3][plane_offset(8 * 15 + 7, 15)], 0x01); // the top plane, the rightmost bit
+    set_pixel(screen, -1, 0, 15);                                    // off the screen: skipped
+    set_pixel(screen, 640, 479, 15);
+
+    const GraphicsScreen patterned = patterned_screen();
+    std::vector<uint8_t> view(static_cast<std::size_t>(screen_pixel_count));
+    read_pixels(patterned, view);
+    for (int y = 0; y < screen_height_px; ++y) {
+        for (int x = 0; x < screen_width_px; ++x) {
+            ASSERT_EQ(view[static_cast<std::size_t>(y * screen_width_px + x)], (x * 7 + y * 3) % 16) << x << "," << y;
+        }
+    }
+    fill_screen(screen, 9);
+    EXPECT_EQ(pixel_at(screen, 0, 0), 9);
+    EXPECT_EQ(pixel_at(screen, 639, 479), 9);
+}
+
+TEST(Line, SpansAndColumnsChangeTheirPixelsOnly)
+{
+    struct Case {
+        int16_t x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {3, 10, 5, 10},     // inside one byte
+        {7, 11, 8, 11},     // across a byte boundary
+        {5, 12, 21, 12},    // partial bytes at both ends, full ones between
+        {8, 13, 15, 13},    // exactly one byte
+        {630, 14, 700, 14}, // clipped on the right
+        {-9, 15, 0, 15},    // clipped to one pixel
+        {9, 3, 9, 470},     // a column
+        {639, 479, 639, 0}, // the last column, drawn upwards
+    };
+    for (const Case& c : cases) {
+        for (const uint8_t colour : {uint8_t{0}, uint8_t{5}, uint8_t{10}, uint8_t{15}}) {
+            GraphicsScreen actual = patterned_screen();
+            draw_line(actual, c.x1, c.y1, c.x2, c.y2, colour);
+            GraphicsScreen expected = patterned_screen();
+            for (int y = std::min(c.y1, c.y2); y <= std::max(c.y1, c.y2); ++y) {
+                for (int x = std::min(c.x1, c.x2); x <= std::max(c.x1, c.x2); ++x) {
+                    set_pixel(expected, x, y, colour);
+                }
+            }
+            EXPECT_EQ(actual.planes, expected.planes) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2 << " in "
+                                                      << int{colour} << ": " << first_difference(actual, expected);
+        }
+    }
+}
+
+TEST(Block, CaptureAndXorAtEveryAlignment)
+{
+    // Blocks of several widths, captured from and put at every bit position
+    // of a byte, against the same done pixel by pixel. The last block is
+    // captured partly off the screen (read as colour 0) and put in the
+    // bottom-right corner.
+    struct Place {
+        int left, top, x, y;
+    };
+    const GraphicsScreen source = patterned_screen();
+    for (const int width : {1, 7, 8, 9, 17}) {
+        std::vector<Place> places;
+        for (int s = 0; s < 8; ++s) {
+            places.push_back({100 + s, 50, 200 + (3 * s) % 8, 200});
+        }
+        places.push_back({-3, -2, screen_width_px - width, screen_height_px - 5});
+        for (const Place& at : places) {
+            std::array<int16_t, 202> block{};
+            capture_block(source, static_cast<int16_t>(at.left), static_cast<int16_t>(at.top),
+                          static_cast<int16_t>(at.left + width - 1), static_cast<int16_t>(at.top + 4), block);
+            GraphicsScreen actual = patterned_screen();
+            put_block_xor(actual, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), block);
+            GraphicsScreen expected = patterned_screen();
+            for (int j = 0; j < 5; ++j) {
+                for (int i = 0; i < width; ++i) {
+                    const int sx = at.left + i;
+                    const int sy = at.top + j;
+                    const uint8_t captured = sx >= 0 && sy >= 0 ? pixel_at(source, sx, sy) : 0;
+                    const uint8_t under = pixel_at(expected, at.x + i, at.y + j);
+                    set_pixel(expected, at.x + i, at.y + j, static_cast<uint8_t>(under ^ captured));
+                }
+            }
+            EXPECT_EQ(actual.planes, expected.planes) << "width " << width << " from " << at.left << "," << at.top
+                                                      << " to " << at.x << ": " << first_difference(actual, expected);
+        }
+    }
+}
+
+TEST(Glyph, OnAndOffTheByteGridPaintsTheCellOnly)
+{
+    std::array<uint8_t, 16> glyph{};
+    for (std::size_t j = 0; j < glyph.size(); ++j) {
+        glyph[j] = static_cast<uint8_t>(0x81 ^ (j * 37));
+    }
+    for (const int x : {0, 8, 3, 632, 629}) {
+        GraphicsScreen actual = patterned_screen();
+        draw_glyph_cell(actual, x, 32, glyph, 11);
+        GraphicsScreen expected = patterned_screen();
+        for (int j = 0; j < 16; ++j) {
+            for (int i = 0; i < 8; ++i) {
+                const bool set = ((glyph[static_cast<std::size_t>(j)] >> (7 - i)) & 1) != 0;
+                set_pixel(expected, x + i, 32 + j, set ? 11 : 0);
+            }
+        }
+        EXPECT_EQ(actual.planes, expected.planes) << x << ": " << first_difference(actual, expected);
+    }
+}
+
+TEST(Glyph, ARowOfCellsIsTheCellsOneByOne)
+{
+    std::array<std::array<uint8_t, 16>, 256> glyphs{};
+    for (std::size_t c = 0; c < glyphs.size(); ++c) {
+        for (std::size_t j = 0; j < 16; ++j) {
+            glyphs[c][j] = static_cast<uint8_t>(c * 29 + j * 113 + 7);
+        }
+    }
+    struct Case {
+        int column, y, count;
+    };
+    // Lengths around the eight cells of a word, ending mid-row and at the
+    // right edge, on the last pixel rows.
+    const Case cases[] = {{0, 0, 1}, {3, 16, 7}, {10, 40, 8}, {0, 100, 9}, {61, 200, 19}, {0, 464, 80}, {73, 464, 7}};
+    for (const Case& c : cases) {
+        for (const uint8_t colour : {uint8_t{0}, uint8_t{6}, uint8_t{15}}) {
+            std::vector<uint8_t> characters;
+            for (int k = 0; k < c.count; ++k) {
+                characters.push_back(static_cast<uint8_t>(k * 37 + c.column));
+            }
+            GraphicsScreen actual = patterned_screen();
+            draw_glyph_cells(actual, 8 * c.column, c.y, characters, glyphs, colour);
+            GraphicsScreen expected = patterned_screen();
+            for (int k = 0; k < c.count; ++k) {
+                draw_glyph_cell(expected, 8 * (c.column + k), c.y, glyphs[characters[static_cast<std::size_t>(k)]],
+                                colour);
+            }
+            EXPECT_EQ(actual.planes, expected.planes) << c.column << "," << c.y << " x " << c.count << " in "
+                                                      << int{colour} << ": " << first_difference(actual, expected);
+        }
+    }
+}
+
+TEST(Rows, BlankAndMoveUpKeepTheOtherRows)
+{
+    GraphicsScreen actual = patterned_screen();
+    move_pixel_rows_up(actual, 16, 463, 16);
+    blank_pixel_rows(actual, 448, 463);
+    const GraphicsScreen original = patterned_screen();
+    for (int y = 0; y < screen_height_px; ++y) {
+        for (int x = 0; x < screen_width_px; ++x) {
+            const uint8_t expected = y < 448 ? pixel_at(original, x, y + 16) : y < 464 ? 0 : pixel_at(original, x, y);
+            ASSERT_EQ(pixel_at(actual, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
 TEST(Planes, WritePlaneByteObeysTheSelection)
 {
     GraphicsScreen screen;
-    screen.pixels.fill(0x0A);
+    fill_screen(screen, 0x0A);
     select_planes(screen, 1);
     write_plane_byte(screen, 0, 0x0F); // 193, 15: bit 0 set on x 4..7, cleared on 0..3
     for (int x = 0; x < 8; ++x) {

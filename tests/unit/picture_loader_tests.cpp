@@ -30,16 +30,9 @@ Bytes repeat(const Bytes& pattern, int times)
     return out;
 }
 
-// Bit `plane` of the eight pixels at plane offset `offset`.
 uint8_t plane_byte(const GraphicsScreen& screen, int plane, int offset)
 {
-    uint8_t byte = 0;
-    for (int i = 0; i < 8; ++i) {
-        if ((screen.pixels[static_cast<std::size_t>(offset * 8 + i)] >> plane) & 1) {
-            byte = static_cast<uint8_t>(byte | (0x80 >> i));
-        }
-    }
-    return byte;
+    return screen.planes[static_cast<std::size_t>(plane)][static_cast<std::size_t>(offset)];
 }
 
 // The decoding in its plainest form: one byte at a time through select_planes
@@ -87,10 +80,15 @@ void reference_decode(GraphicsScreen& screen, std::span<const uint8_t> file)
 // A screen whose pixels are not all alike, so that kept bits show.
 GraphicsScreen patterned_screen()
 {
-    GraphicsScreen screen;
-    for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
-        screen.pixels[i] = static_cast<uint8_t>((i * 7 + i / 640) % 16);
-    }
+    static const GraphicsScreen screen = [] {
+        GraphicsScreen s;
+        for (int y = 0; y < screen_height_px; ++y) {
+            for (int x = 0; x < screen_width_px; ++x) {
+                set_pixel(s, x, y, static_cast<uint8_t>((x * 7 + y) % 16));
+            }
+        }
+        return s;
+    }();
     return screen;
 }
 
@@ -121,6 +119,24 @@ Bytes random_codes(uint32_t seed, std::size_t code_count)
     return codes;
 }
 
+// Runs whose values have a run code's mark too, so that marked bytes stand
+// in series of every length, odd and even, with a literal after each.
+Bytes marked_series()
+{
+    Bytes codes;
+    for (int round = 0; round < 400; ++round) {
+        const int pairs = round % 37;
+        for (int k = 0; k < pairs; ++k) {
+            codes.insert(codes.end(), {static_cast<uint8_t>(0xC1 + k % 3), static_cast<uint8_t>(0xC0 | round % 64)});
+        }
+        if (round % 2 == 1) {
+            codes.push_back(0xC1); // an odd series: this code's value is the literal
+        }
+        codes.push_back(static_cast<uint8_t>(round % 0xC0));
+    }
+    return codes;
+}
+
 void expect_same_as_reference(const Bytes& file, const std::string& what)
 {
     GraphicsScreen expected = patterned_screen();
@@ -128,8 +144,13 @@ void expect_same_as_reference(const Bytes& file, const std::string& what)
     GraphicsScreen actual = patterned_screen();
     decode_map_picture(actual, file);
     ASSERT_EQ(actual.plane_mask, expected.plane_mask) << what;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        ASSERT_EQ(actual.pixels[i], expected.pixels[i]) << what << ": pixel " << i % 640 << ", " << i / 640;
+    if (actual.planes == expected.planes) {
+        return;
+    }
+    for (int y = 0; y < screen_height_px; ++y) {
+        for (int x = 0; x < screen_width_px; ++x) {
+            ASSERT_EQ(pixel_at(actual, x, y), pixel_at(expected, x, y)) << what << ": pixel " << x << ", " << y;
+        }
     }
 }
 
@@ -163,6 +184,7 @@ TEST(PictureLoader, OddCodesDecodeAsTheReference)
         {"runs of 63 cross every plane end", repeat({0xFF, 0x3C}, 40000)},
         {"runs of 30 lose their tails after plane 3", repeat({0xDE, 0x99, 0x07}, 40000)},
         {"runs of zero between literals", repeat({0xC0, 0x11, 0x42}, 150000)},
+        {"marked values in series of every length across block ends", marked_series()},
         {"a run of zero as the last code", {0x01, 0x02, 0xC0}},
         {"ends inside the first line", {0xFF, 0x0F, 0xFF, 0xF0, 0xC5}},
     };
@@ -193,7 +215,7 @@ TEST(PictureLoader, CodesSplitByTheReadBufferLoadAsTheReference)
         load_map_picture(machine, "zarvtek3.pcx");
         GraphicsScreen expected = patterned_screen();
         reference_decode(expected, file);
-        EXPECT_EQ(machine.console.graphics.pixels, expected.pixels) << "shift " << shift;
+        EXPECT_EQ(machine.console.graphics.planes, expected.planes) << "shift " << shift;
     }
     for (int number = 1; number <= 6; ++number) {
         Machine machine;
@@ -203,7 +225,7 @@ TEST(PictureLoader, CodesSplitByTheReadBufferLoadAsTheReference)
         load_map_picture(machine, "zarvtek" + std::to_string(number) + ".pcx");
         GraphicsScreen expected = patterned_screen();
         reference_decode(expected, shipped_map(number));
-        EXPECT_EQ(machine.console.graphics.pixels, expected.pixels) << number;
+        EXPECT_EQ(machine.console.graphics.planes, expected.planes) << number;
     }
 }
 
@@ -211,8 +233,10 @@ TEST(PictureLoader, AllWhitePictureFillsEveryPixelAndEndsExactly)
 {
     GraphicsScreen screen;
     decode_map_picture(screen, picture(repeat({255, 255, 209, 255}, 1920)));
-    for (const uint8_t p : screen.pixels) {
-        ASSERT_EQ(p, 15);
+    for (const Plane& plane : screen.planes) {
+        for (const uint8_t byte : plane) {
+            ASSERT_EQ(byte, 0xFF);
+        }
     }
     EXPECT_EQ(screen.plane_mask, 15);
 }
@@ -237,7 +261,7 @@ TEST(PictureLoader, EdgeCases)
     };
     for (const Case& c : cases) {
         GraphicsScreen screen;
-        screen.pixels.fill(0x0A);
+        fill_screen(screen, 0x0A);
         decode_map_picture(screen, picture(c.codes));
         for (const auto& [plane, offset, expected] : c.probes) {
             EXPECT_EQ(plane_byte(screen, plane, offset), expected)
@@ -268,11 +292,10 @@ TEST(PictureLoader, ShortFilesChangeNothing)
 {
     for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{128}}) {
         GraphicsScreen screen;
-        screen.pixels.fill(3);
+        fill_screen(screen, 3);
+        const GraphicsScreen before = screen;
         decode_map_picture(screen, Bytes(size, 0xFF));
-        for (const uint8_t p : screen.pixels) {
-            ASSERT_EQ(p, 3) << size;
-        }
+        EXPECT_EQ(screen.planes, before.planes) << size;
     }
 }
 
@@ -290,10 +313,10 @@ TEST(PictureLoader, FromAFileIgnoringTheHeaderAndTwiceTheSame)
     move_cursor(machine.console, 7, 9);
     set_colour(machine.console, 2);
     load_map_picture(machine, "zarvtek5.pcx");
-    const auto first = machine.console.graphics.pixels;
+    const auto first = machine.console.graphics.planes;
     load_map_picture(machine, "zarvtek5.pcx");
-    EXPECT_EQ(machine.console.graphics.pixels, first);
-    EXPECT_EQ(first[12345], 15);
+    EXPECT_EQ(machine.console.graphics.planes, first);
+    EXPECT_EQ(pixel_at(machine.console.graphics, 185, 19), 15);
     EXPECT_EQ(machine.console.foreground, 15);
     EXPECT_EQ(machine.console.row, 7);
     EXPECT_EQ(machine.console.column, 9);
@@ -304,7 +327,7 @@ TEST(PictureLoader, MissingFileRaises53BeforeAnyPixelChanges)
     Machine machine;
     machine.files.directory = test::temp_directory();
     set_screen_mode(machine.console, ScreenMode::graphics);
-    machine.console.graphics.pixels.fill(6);
+    fill_screen(machine.console.graphics, 6);
     try {
         load_map_picture(machine, "zarvtek1.pcx");
         ADD_FAILURE();
@@ -312,7 +335,7 @@ TEST(PictureLoader, MissingFileRaises53BeforeAnyPixelChanges)
         EXPECT_EQ(error.number(), 53);
         EXPECT_EQ(error.text(), "File not found");
     }
-    EXPECT_EQ(machine.console.graphics.pixels[0], 6);
+    EXPECT_EQ(pixel_at(machine.console.graphics, 0, 0), 6);
 }
 
 TEST(FileNames, MatchedWithoutRegardToCaseInTheCurrentDirectoryOnly)

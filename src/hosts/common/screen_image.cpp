@@ -8,8 +8,10 @@ namespace zarv {
 IndexedImage screen_image(const Console& console)
 {
     if (console.mode == ScreenMode::graphics) {
-        return {screen_width_px, screen_height_px,
-                std::vector<uint8_t>(console.graphics.pixels.begin(), console.graphics.pixels.end())};
+        IndexedImage image{screen_width_px, screen_height_px,
+                           std::vector<uint8_t>(static_cast<std::size_t>(screen_pixel_count))};
+        read_pixels(console.graphics, image.pixels);
+        return image;
     }
     IndexedImage image{text_columns * glyph_width_px, text_rows * glyph_height_px, {}};
     image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
