@@ -82,10 +82,10 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
     EXPECT_EQ(script.items.at(1).kind, ScriptItem::Kind::shot);
     EXPECT_EQ(script.items.at(1).name, "map-2.v1");
     using namespace std::string_literals;
-    const std::string bad_tokens[] = {"#0",           "#256",      "#0,256",    "wait:x",    "clock:25:00:00.00",
-                                      "Escape",       "ab",        "shot:",     "shot:../x", "shot:/tmp/x",
-                                      "shot:out/x",   "shot:x/",   "shot:a\\b", "shot:.",    "shot:..",
-                                      "shot:.hidden", "shot:a\0b"s};
+    const std::string bad_tokens[] = {"#0",           "#256",       "#0,256",    "wait:x",    "clock:25:00:00.00",
+                                      "Escape",       "ab",         "shot:",     "shot:../x", "shot:/tmp/x",
+                                      "shot:out/x",   "shot:x/",    "shot:a\\b", "shot:.",    "shot:..",
+                                      "shot:.hidden", "shot:a\0b"s, "\0"s};
     for (const std::string& bad : bad_tokens) {
         KeyScript rejected;
         EXPECT_FALSE(parse_key_script("Space " + bad + " Esc", rejected, error)) << bad;

@@ -76,6 +76,10 @@ std::optional<uint8_t> single_character(const std::string& token)
         return std::nullopt;
     }
     if (token.size() == 1) {
+        // A NUL byte alone is no key the PC delivers (#0 is refused too).
+        if (token[0] == '\0') {
+            return std::nullopt;
+        }
         return static_cast<uint8_t>(token[0]);
     }
     return cp437_of_unicode(codes[0]);
