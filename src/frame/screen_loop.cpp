@@ -1,6 +1,8 @@
 // The screen loop.
 #include "frame/screen_loop.h"
 
+#include <new>
+#include <optional>
 #include <type_traits>
 
 #include "frame/program_end.h"
@@ -40,6 +42,22 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
         screen);
 }
 
+// Where a run-time failure goes: into the error trap (screen becomes the
+// trap), or, when no trap takes it, to the end of the program.
+std::optional<ProgramResult> fail(Machine& machine, ProgramState& state, NextScreen& screen, const RuntimeError& error)
+{
+    if (!take_error(machine.errors, error)) {
+        close_all_files(machine.files);
+        machine.system.system_break = machine.system.saved_break_state;
+        return ProgramResult{trap_exit_status, untrapped_message(error), true};
+    }
+    if (!std::holds_alternative<ErrorTrapScreen>(screen)) {
+        state.trap_next_step = 2;
+    }
+    screen = ErrorTrapScreen{};
+    return std::nullopt;
+}
+
 } // namespace
 
 ProgramResult run_program(Machine& machine, ProgramState& state)
@@ -47,20 +65,21 @@ ProgramResult run_program(Machine& machine, ProgramState& state)
     start_system(machine.system);
     NextScreen screen = StartUpScreen{};
     for (;;) {
+        std::optional<ProgramResult> end;
         try {
             screen = enter(machine, state, screen);
         } catch (const RuntimeError& error) {
-            if (!take_error(machine.errors, error)) {
-                close_all_files(machine.files);
-                machine.system.system_break = machine.system.saved_break_state;
-                return {trap_exit_status, untrapped_message(error), true};
-            }
-            if (!std::holds_alternative<ErrorTrapScreen>(screen)) {
-                state.trap_next_step = 2;
-            }
-            screen = ErrorTrapScreen{};
-        } catch (const ProgramEnd& end) {
-            return {end.exit_status, {}, false};
+            end = fail(machine, state, screen, error);
+        } catch (const std::bad_alloc&) {
+            // Any allocation that fails (an endless item, a huge file) is the
+            // platform's own "Out of memory"; by now the unwinding has given
+            // back what the abandoned screen held.
+            end = fail(machine, state, screen, make_error(ErrorCode::out_of_memory));
+        } catch (const ProgramEnd& program_end) {
+            return {program_end.exit_status, {}, false};
+        }
+        if (end) {
+            return *end;
         }
     }
 }

@@ -1,5 +1,6 @@
 // The screen loop: enters one screen after another and is the one place where
-// a run-time failure is caught and handed to the error trap.
+// a run-time failure is caught and handed to the error trap; a failed
+// allocation goes there too, as error 7.
 #pragma once
 
 #include "platform/machine.h"

@@ -44,10 +44,15 @@ Text fatal_error_text(FatalError error)
     return "Unprintable error";
 }
 
-void raise_error(ErrorCode code, uint32_t location)
+RuntimeError make_error(ErrorCode code, uint32_t location)
 {
     const auto number = static_cast<uint8_t>(code);
-    throw RuntimeError(number, false, error_text(number), location);
+    return RuntimeError(number, false, error_text(number), location);
+}
+
+void raise_error(ErrorCode code, uint32_t location)
+{
+    throw make_error(code, location);
 }
 
 void raise_fatal(FatalError error, uint32_t location)

@@ -63,6 +63,10 @@ private:
 Text error_text(uint8_t number);
 Text fatal_error_text(FatalError error);
 
+// The error that raise_error throws, for a failure caught as something else
+// (a failed allocation).
+RuntimeError make_error(ErrorCode code, uint32_t location = 0);
+
 [[noreturn]] void raise_error(ErrorCode code, uint32_t location = 0);
 [[noreturn]] void raise_fatal(FatalError error, uint32_t location = 0);
 

@@ -89,9 +89,19 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
     std::string error;
     ASSERT_TRUE(parse_key_script("\u00eb", script, error));
     EXPECT_EQ(script.items.at(0).key, bytes({137}));
-    for (const char* bad : {"#0", "#256", "#0,256", "wait:x", "clock:25:00:00.00", "Escape", "ab"}) {
+    // A shot name is a plain file name, as a script from someone else may ask
+    // for any path.
+    ASSERT_TRUE(parse_key_script("shot:map-2.v1", script, error)) << error;
+    EXPECT_EQ(script.items.at(1).kind, ScriptItem::Kind::shot);
+    EXPECT_EQ(script.items.at(1).name, "map-2.v1");
+    using namespace std::string_literals;
+    const std::string bad_tokens[] = {"#0",           "#256",       "#0,256",    "wait:x",    "clock:25:00:00.00",
+                                      "Escape",       "ab",         "shot:",     "shot:../x", "shot:/tmp/x",
+                                      "shot:out/x",   "shot:x/",    "shot:a\\b", "shot:.",    "shot:..",
+                                      "shot:.hidden", "shot:a\0b"s, "\0"s};
+    for (const std::string& bad : bad_tokens) {
         KeyScript rejected;
-        EXPECT_FALSE(parse_key_script(bad, rejected, error)) << bad;
+        EXPECT_FALSE(parse_key_script("Space " + bad + " Esc", rejected, error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;
     }
 }

@@ -76,12 +76,24 @@ std::optional<uint8_t> single_character(const std::string& token)
         return std::nullopt;
     }
     if (token.size() == 1) {
+        // A NUL byte alone is no key the PC delivers (#0 is refused too).
+        if (token[0] == '\0') {
+            return std::nullopt;
+        }
         return static_cast<uint8_t>(token[0]);
     }
     return cp437_of_unicode(codes[0]);
 }
 
-std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& script)
+// A script may come from someone else: its shots are written only beside each
+// other, in the folder the runner chose, never through a path of the script's.
+bool plain_file_name(const std::string& name)
+{
+    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& script, std::string& error)
 {
     ScriptItem item;
     if (token.rfind("wait:", 0) == 0) {
@@ -96,6 +108,10 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
     if (token.rfind("shot:", 0) == 0 && token.size() > 5) {
         item.kind = ScriptItem::Kind::shot;
         item.name = token.substr(5);
+        if (!plain_file_name(item.name)) {
+            error = "a shot name is a plain file name (no folder, no leading dot): " + token;
+            return std::nullopt;
+        }
         return item;
     }
     if (token.rfind("clock:", 0) == 0) {
@@ -164,9 +180,12 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
             if (token == "//") {
                 break;
             }
-            const auto item = parse_token(token, script);
+            error.clear();
+            const auto item = parse_token(token, script, error);
             if (!item) {
-                error = "not a key script token: " + token;
+                if (error.empty()) {
+                    error = "not a key script token: " + token;
+                }
                 return false;
             }
             if (item->kind != ScriptItem::Kind::wait || item->count > 0) {

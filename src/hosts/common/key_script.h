@@ -6,7 +6,8 @@
 //   Insert Delete F1 ... F10
 //   #N               the one-byte key N;  #0,N  the two-byte key text 0, N
 //   wait:N           the next N polls find no key
-//   shot:NAME        NAME.png and NAME.txt of the screen at that moment
+//   shot:NAME        NAME.png and NAME.txt of the screen at that moment; NAME is
+//                    a plain file name (no folder part, no leading dot)
 //   clock:HH:MM:SS.CC  the time of day read for the seed
 //   //               in a script file: the rest of the line is a comment
 #pragma once
@@ -33,8 +34,9 @@ struct KeyScript {
     std::optional<ClockReading> clock;
 };
 
-// Appends the tokens of `text` to `script`; on a bad token returns false with
-// a message in `error`.
+// Appends the tokens of `text` to `script`; on a bad token (a shot name that
+// is not a plain file name among them) returns false with a message in
+// `error` that names the token.
 bool parse_key_script(const std::string& text, KeyScript& script, std::string& error);
 
 std::optional<ClockReading> parse_clock(const std::string& text);
