@@ -1,10 +1,10 @@
 // Parsing key scripts.
 #include "hosts/common/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <sstream>
 #include <utility>
 
 #include "hosts/common/cp437_unicode.h"
@@ -171,12 +171,19 @@ std::optional<ClockReading> parse_clock(const std::string& text)
 
 bool parse_key_script(const std::string& text, KeyScript& script, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream tokens(line);
-        std::string token;
-        while (tokens >> token) {
+    // Tokens are separated by blanks; "//" ends the line. Plain string work
+    // here, no streams: the browser build carries every byte of this code.
+    constexpr const char* blanks = " \t\v\f\r";
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t line_end = std::min(text.find('\n', position), text.size());
+        const std::string line = text.substr(position, line_end - position);
+        position = line_end + 1;
+        std::size_t at = line.find_first_not_of(blanks);
+        while (at != std::string::npos) {
+            const std::size_t end = std::min(line.find_first_of(blanks, at), line.size());
+            const std::string token = line.substr(at, end - at);
+            at = line.find_first_not_of(blanks, end);
             if (token == "//") {
                 break;
             }
