@@ -151,13 +151,15 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
     }
     // Without a display SDL would carry on with a window nobody can see.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (asked == nullptr && driver != nullptr &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    const bool invisible =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (asked == nullptr && invisible) {
         SDL_Quit();
         error = no_display_reason();
         return nullptr;
     }
     std::unique_ptr<SdlHost> host(new SdlHost(options));
+    host->invisible_ = invisible;
     host->record_ = std::move(record);
     double frame_seconds = 1.0 / 60.0;
     int scale = options.scale;
@@ -547,7 +549,8 @@ void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untr
     (void)prompt; // the window itself waits for the key
     present(machine, false);
     finish_on_terminal(machine.console, untrapped_message, false);
-    if (closed_) {
+    // Nobody could press a key in a window nobody sees.
+    if (closed_ || invisible_) {
         return;
     }
     // The last screen stays until a key or until the window is closed.

@@ -92,7 +92,8 @@ private:
 
     OutputFile record_;
     ScriptRecorder recorder_;
-    bool closed_ = false; // the window was closed, or the program told to end
+    bool closed_ = false;    // the window was closed, or the program told to end
+    bool invisible_ = false; // SDL_VIDEODRIVER asked for a driver without a display
     bool caps_lock_ = false;
     std::string title_message_;
     double title_message_until_ = 0;
