@@ -156,7 +156,10 @@ bool read_page_options(WebOptions& options, std::string& error)
     return true;
 }
 
-WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script) {}
+WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script)
+{
+    page_mark("running", -1);
+}
 
 ClockReading WebHost::read_clock()
 {
