@@ -40,7 +40,8 @@ Headless (no window, no delays; for tests and scripts):
   --headless             run without a window
   --keys "TOKENS"        keys to type, e.g. "3 1 a wait:10 shot:map Esc"
   --script FILE          key tokens from a file
-  --shot-dir DIR         where the script's shot:NAME files go (default: .)
+  --shot-dir DIR         where the script's shot:NAME files go (default: .);
+                         NAME is a plain file name
   --screenshot FILE      write an indexed PNG of the last screen
   --cells FILE           write the text cells of the last screen (UTF-8)
   --idle N               stop with status 3 after N empty polls once the keys
