@@ -10,11 +10,6 @@ namespace zarv {
 
 namespace {
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 FileChannel& channel_of(FileTable& files, int16_t file_number)
 {
     const auto found = files.channels.find(file_number);
@@ -45,7 +40,7 @@ void open_for_input(FileTable& files, const Text& name, int16_t file_number)
     channel->file_number = static_cast<uint8_t>(file_number);
     channel->path = files.directory + "/";
     for (const char c : name) {
-        channel->path += upper(c);
+        channel->path += ascii_upper(c);
     }
     files.channels[file_number] = std::move(channel);
 }

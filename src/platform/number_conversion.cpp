@@ -17,11 +17,6 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -33,7 +28,7 @@ int16_t radix_value(const Text& s, std::size_t i, unsigned radix)
 {
     long value = 0;
     for (; i < s.size(); ++i) {
-        const char c = upper(s[i]);
+        const char c = ascii_upper(s[i]);
         unsigned digit = 0;
         if (is_digit(c)) {
             digit = static_cast<unsigned>(c - '0');
@@ -59,7 +54,7 @@ int16_t ampersand_value(const Text& s, std::size_t i)
     if (i >= s.size()) {
         return 0;
     }
-    const char kind = upper(s[i]);
+    const char kind = ascii_upper(s[i]);
     if (kind == 'H') {
         return radix_value(s, i + 1, 16);
     }
@@ -112,7 +107,7 @@ int16_t numeric_value(const Text& item)
     if (!any_digit) {
         return 0;
     }
-    if (i < s.size() && (upper(s[i]) == 'E' || upper(s[i]) == 'D')) {
+    if (i < s.size() && (ascii_upper(s[i]) == 'E' || ascii_upper(s[i]) == 'D')) {
         std::size_t j = i + 1;
         Text exponent = "e";
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
