@@ -314,8 +314,15 @@ void SdlHost::update_title()
     }
 }
 
-void SdlHost::lay_out(int width, int height)
+void SdlHost::lay_out(const SDL_Surface& surface)
 {
+    // A new surface: its pixel format may differ from the last one's.
+    const auto palette = display_palette(options_.palette);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        colours_[i] = SDL_MapRGB(surface.format, palette[i].red, palette[i].green, palette[i].blue);
+    }
+    const int width = surface.w;
+    const int height = surface.h;
     surface_width_ = width;
     surface_height_ = height;
     int area_width = 0;
@@ -344,7 +351,7 @@ void SdlHost::present(const Machine& machine, bool whole)
         return;
     }
     if (layout_dirty_ || surface->w != surface_width_ || surface->h != surface_height_) {
-        lay_out(surface->w, surface->h);
+        lay_out(*surface);
         whole = true;
     }
     const Console& console = machine.console;
@@ -405,10 +412,6 @@ void SdlHost::present(const Machine& machine, bool whole)
         }
     }
 
-    const auto palette = display_palette(options_.palette);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        colours_[i] = SDL_MapRGB(surface->format, palette[i].red, palette[i].green, palette[i].blue);
-    }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return;
     }

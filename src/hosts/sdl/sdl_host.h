@@ -59,7 +59,8 @@ private:
     void handle_key(Machine& machine, const void* event);
     // Shows what changed on the screen since the last call; `whole` sends all.
     void present(const Machine& machine, bool whole);
-    void lay_out(int width, int height);
+    // Where the picture goes on a new or resized window surface.
+    void lay_out(const SDL_Surface& surface);
     void take_screenshot(const Machine& machine);
     void record_poll(const Machine& machine);
     void update_title();
