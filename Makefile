@@ -81,10 +81,13 @@ bench:
 	tests/bench/run.sh build/bench
 	/usr/bin/python3 tests/bench/window_measure.py build/bench/zarv data
 
-# Regenerates the glyph table from the font package.
+# Regenerates the glyph table from the VGA console fonts of console-setup-linux:
+# FullGreek-VGA16 holds nearly all of code page 437, Uni2-VGA16 the rest.
+CONSOLE_FONTS = /usr/share/consolefonts
 glyphs:
 	@scripts/install-deps.sh glyphs
-	python3 tools/font/make_glyphs.py /usr/share/fonts/X11/misc/ter-u16b_unicode.pcf.gz src/platform/font_glyphs.cpp
+	python3 tools/font/make_glyphs.py src/platform/font_glyphs.cpp \
+		$(CONSOLE_FONTS)/FullGreek-VGA16.psf.gz $(CONSOLE_FONTS)/Uni2-VGA16.psf.gz
 
 # Regenerates the maps and place files in data/ from open geodata.
 atlas:

@@ -14,7 +14,7 @@ web=(emscripten)
 test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3
       desktop-file-utils appstream groff-base lintian "${web[@]}" nodejs chromium)
 bench=("${test[@]}" python3 python3-pil)
-glyphs=(python3 xfonts-terminus)
+glyphs=(python3 console-setup-linux)
 atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshhg-high nodejs)
 
 case "${1:-}" in

@@ -70,9 +70,9 @@ License GPL-3.0-or-later: GNU GPL version 3 or later (LICENSE).
 This is free software: you are free to change and redistribute it.
 There is NO WARRANTY, to the extent permitted by law.
 
-Screen font: the quiz's code page 437 glyph table, converted from a bitmap font
-Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name "Terminus Font".
-Licensed under the SIL Open Font License 1.1 (third_party/font/OFL.txt).
+Screen font: the quiz's code page 437 glyph table, converted from the VGA font
+u_vga16, Copyright (c) 2000, 2001 by Dmitry Bolkhovityanov, under an MIT-style
+licence (third_party/font/LICENSE-u_vga16.txt).
 Maps and places: Digital Chart of the World for GMT and GSHHG (LGPL-3.0-or-later),
 cities from GeoNames (CC BY 4.0), country names from i18n-iso-countries (MIT),
 the randmeren from OpenStreetMap (ODbL 1.0); see third_party/atlas/NOTICE.

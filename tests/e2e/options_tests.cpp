@@ -41,6 +41,7 @@ const std::vector<OptionCase> option_cases = {
     {"HelpSaysWhereTheDataAre", {"--help"}, 0, "the installed data folder (../share/zarv beside the", ""},
     {"ShortVersion", {"-V"}, 0, "ZARV Quiz ", ""},
     {"VersionNamesTheLicence", {"--version"}, 0, "License GPL-3.0-or-later", ""},
+    {"VersionCreditsTheFont", {"--version"}, 0, "u_vga16, Copyright (c) 2000, 2001 by Dmitry Bolkhovityanov", ""},
     {"DoubleDashEndsTheOptions", to_farewell({"--"}), 0, farewell, ""},
     {"NoOptionAfterDoubleDash", {"--", "--help"}, 2, "", "zarv: unexpected argument --help\n" + try_help},
     {"UnknownLongOption", {"--colour"}, 2, "", "zarv: unknown option --colour\n" + try_help},

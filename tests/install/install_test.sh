@@ -17,7 +17,7 @@ fi
 expected=(bin/zarv share/zarv/atlas.json share/zarv/zarv1dat.hlp
           share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/zarv.6.gz
           share/doc/zarv/README.md share/doc/zarv/LICENSE share/doc/zarv/copyright
-          share/doc/zarv/third_party/font/OFL.txt share/doc/zarv/third_party/font/NOTICE
+          share/doc/zarv/third_party/font/LICENSE-u_vga16.txt share/doc/zarv/third_party/font/NOTICE
           share/doc/zarv/third_party/atlas/NOTICE share/doc/zarv/third_party/atlas/LGPL-3.0.txt)
 for n in 1 2 3 4 5 6; do expected+=(share/zarv/zarvtek$n.pcx share/zarv/zarvdat$n.dat); done
 for n in 1 2 3 4 5; do expected+=(share/zarv/zarvlan$n.dat); done

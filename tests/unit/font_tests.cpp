@@ -64,10 +64,41 @@ TEST(Font, BoxDrawingCharactersReachTheEdgesTheyJoin)
         EXPECT_EQ(left_column != 0, c.left) << std::hex << int{c.code};
         EXPECT_EQ(right_column != 0, c.right) << std::hex << int{c.code};
     }
-    // The blocks fill their parts of the cell.
-    for (const uint8_t row : cp437_glyphs[0xDB]) {
-        EXPECT_EQ(row, 0xFF);
+}
+
+int lit_pixels(const Glyph& glyph)
+{
+    int count = 0;
+    for (const uint8_t row : glyph) {
+        for (int bit = 0; bit < glyph_width_px; ++bit) {
+            count += (row >> bit) & 1;
+        }
     }
+    return count;
+}
+
+TEST(Font, BlocksFillTheirPartsOfTheCellAndShadesDarkenInTurn)
+{
+    // The farewell screen is built of these: the whole block, the halves, the shades.
+    struct BlockCase {
+        uint8_t code;
+        uint8_t top_rows;    // rows 0-6
+        uint8_t bottom_rows; // rows 8-15; the VGA font draws row 7 of the upper half empty
+    };
+    const BlockCase blocks[] = {{0xDB, 0xFF, 0xFF}, {0xDC, 0x00, 0xFF}, {0xDD, 0xF0, 0xF0}, {0xDE, 0x0F, 0x0F}, {0xDF, 0xFF, 0x00}};
+    for (const BlockCase& c : blocks) {
+        const Glyph& g = cp437_glyphs[c.code];
+        for (int row = 0; row < glyph_height_px; ++row) {
+            if (row != 7) {
+                EXPECT_EQ(g[static_cast<std::size_t>(row)], row < 7 ? c.top_rows : c.bottom_rows)
+                    << std::hex << int{c.code} << " row " << std::dec << row;
+            }
+        }
+    }
+    const int cell = glyph_width_px * glyph_height_px;
+    EXPECT_EQ(lit_pixels(cp437_glyphs[0xB0]), cell / 4);
+    EXPECT_EQ(lit_pixels(cp437_glyphs[0xB1]), cell / 2);
+    EXPECT_EQ(lit_pixels(cp437_glyphs[0xB2]), cell * 3 / 4);
 }
 
 } // namespace

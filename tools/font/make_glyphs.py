@@ -1,29 +1,40 @@
 #!/usr/bin/env python3
-"""Converts an 8 x 16 PCF bitmap font into the quiz's code page 437 glyph table.
+"""Converts the VGA 8 x 16 console font into the quiz's code page 437 glyph table.
 
-Usage: make_glyphs.py FONT.pcf.gz OUTPUT.cpp
+Usage: make_glyphs.py OUTPUT.cpp FONT.psf.gz [FONT.psf.gz ...]
 
-Each of the 256 code page 437 bytes is mapped to its Unicode character (the
-graphic symbols for 01h-1Fh and 7Fh, as the PC shows them) and the font's glyph
-for that character is placed into an 8 x 16 cell on the font's baseline.
+The fonts are console fonts of one typeface (PSF version 1, 8 x 16 cells, with
+a Unicode table), such as the VGA16 fonts of Debian's console-setup-linux,
+which are built from the same VGA font and differ only in the characters they
+hold. Each of the 256 code page 437 bytes is mapped to its Unicode character
+(the PC's pictures for 01h-1Fh and 7Fh) and takes the glyph that a font lists
+first for that character, from the first font that has one. A glyph that a
+font lists only as a stand-in for a character it lacks (a single frame line
+for a double one, say) is never taken: every glyph is the typeface's own.
 """
 import gzip
 import struct
 import sys
 
-PCF_METRICS = 1 << 2
-PCF_BITMAPS = 1 << 3
-PCF_BDF_ENCODINGS = 1 << 5
-PCF_BDF_ACCELERATORS = 1 << 8
-PCF_ACCELERATORS = 1 << 1
-PCF_COMPRESSED_METRICS = 0x100
+PSF1_MAGIC = b"\x36\x04"
+PSF1_MODE512 = 0x01
+PSF1_MODEHASTAB = 0x02
+PSF1_SEPARATOR = 0xFFFF
+PSF1_STARTSEQ = 0xFFFE
 
-CELL_W, CELL_H = 8, 16
+CELL_H = 16
 
 # The PC's pictures for the control codes; the rest follows the cp437 codec.
 LOW_SYMBOLS = ("\u0020\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640"
                "\u266A\u266B\u263C\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193"
                "\u2192\u2190\u221F\u2194\u25B2\u25BC")
+
+# Characters that Unicode has twice: the pointers of 10h and 11h are drawn as
+# the same black triangles, which the fonts hold under the triangles' names.
+SAME_CHARACTER = {"\u25BA": "\u25B6", "\u25C4": "\u25C0"}
+
+# Codes that the PC shows as an empty cell.
+BLANK_CODES = (0x00, 0x20, 0xFF)
 
 
 def cp437_char(code):
@@ -34,100 +45,51 @@ def cp437_char(code):
     return bytes([code]).decode("cp437")
 
 
-class Pcf:
-    def __init__(self, data):
-        if data[:4] != b"\x01fcp":
-            raise ValueError("not a PCF font")
-        (count,) = struct.unpack_from("<I", data, 4)
-        self.data = data
-        self.tables = {}
-        for i in range(count):
-            kind, fmt, size, offset = struct.unpack_from("<IIII", data, 8 + 16 * i)
-            self.tables[kind] = (fmt, size, offset)
-
-    def table(self, kind):
-        fmt, _, offset = self.tables[kind]
-        (own_fmt,) = struct.unpack_from("<I", self.data, offset)
-        endian = ">" if own_fmt & 4 else "<"
-        return own_fmt, endian, offset + 4
-
-    def metrics(self):
-        fmt, e, pos = self.table(PCF_METRICS)
-        result = []
-        if fmt & PCF_COMPRESSED_METRICS:
-            (n,) = struct.unpack_from(e + "H", self.data, pos)
+def read_psf1(data, name):
+    """The font's own glyphs: {character: 16 row bytes}, each glyph under the
+    first character of its Unicode entry."""
+    if data[:2] != PSF1_MAGIC:
+        raise SystemExit("%s: not a PSF version 1 font" % name)
+    mode, height = data[2], data[3]
+    if height != CELL_H or not mode & PSF1_MODEHASTAB:
+        raise SystemExit("%s: not an 8 x 16 font with a Unicode table" % name)
+    count = 512 if mode & PSF1_MODE512 else 256
+    pos = 4 + count * height
+    glyphs = {}
+    for index in range(count):
+        entry = []
+        while True:
+            (value,) = struct.unpack_from("<H", data, pos)
             pos += 2
-            for i in range(n):
-                lb, rb, w, asc, desc = (b - 0x80 for b in self.data[pos + 5 * i:pos + 5 * i + 5])
-                result.append((lb, rb, w, asc, desc))
-        else:
-            (n,) = struct.unpack_from(e + "I", self.data, pos)
-            pos += 4
-            for i in range(n):
-                lb, rb, w, asc, desc, _ = struct.unpack_from(e + "hhhhhH", self.data, pos + 12 * i)
-                result.append((lb, rb, w, asc, desc))
-        return result
-
-    def bitmaps(self):
-        fmt, e, pos = self.table(PCF_BITMAPS)
-        (n,) = struct.unpack_from(e + "I", self.data, pos)
-        pos += 4
-        offsets = struct.unpack_from(e + "%dI" % n, self.data, pos)
-        pos += 4 * n
-        sizes = struct.unpack_from(e + "4I", self.data, pos)
-        pos += 16
-        pad = 1 << (fmt & 3)
-        msb_bits = bool(fmt & 8)
-        return offsets, self.data[pos:pos + sizes[fmt & 3]], pad, msb_bits
-
-    def encodings(self):
-        _, e, pos = self.table(PCF_BDF_ENCODINGS)
-        min2, max2, min1, max1, _default = struct.unpack_from(e + "hhhhh", self.data, pos)
-        pos += 10
-        span = max2 - min2 + 1
-        count = span * (max1 - min1 + 1)
-        indices = struct.unpack_from(e + "%dH" % count, self.data, pos)
-        table = {}
-        for i, glyph in enumerate(indices):
-            if glyph != 0xFFFF:
-                table[(min1 + i // span) * 256 + min2 + i % span] = glyph
-        return table
-
-    def ascent(self):
-        kind = PCF_BDF_ACCELERATORS if PCF_BDF_ACCELERATORS in self.tables else PCF_ACCELERATORS
-        _, e, pos = self.table(kind)
-        (asc, _desc) = struct.unpack_from(e + "ii", self.data, pos + 8)
-        return asc
+            if value == PSF1_SEPARATOR:
+                break
+            entry.append(value)
+        # Sequences (after PSF1_STARTSEQ) only ever follow the glyph's own
+        # characters, so the first value is the glyph's own character.
+        if entry and entry[0] != PSF1_STARTSEQ:
+            start = 4 + index * height
+            glyphs.setdefault(chr(entry[0]), list(data[start:start + height]))
+    return glyphs
 
 
-def glyph_cell(pcf, index, metrics, bitmaps, ascent):
-    offsets, data, pad, msb_bits = bitmaps
-    lb, rb, _w, asc, desc = metrics[index]
-    width, height = rb - lb, asc + desc
-    stride = (width + 7) // 8
-    stride = (stride + pad - 1) // pad * pad
-    rows = [0] * CELL_H
-    top = ascent - asc
-    for r in range(height):
-        y = top + r
-        for c in range(width):
-            x = lb + c
-            byte = data[offsets[index] + r * stride + c // 8]
-            bit = (byte >> (7 - c % 8)) & 1 if msb_bits else (byte >> (c % 8)) & 1
-            if bit and 0 <= x < CELL_W and 0 <= y < CELL_H:
-                rows[y] |= 0x80 >> x
-    return rows
+def glyph_for(fonts, ch):
+    for name, glyphs in fonts:
+        for wanted in (ch, SAME_CHARACTER.get(ch)):
+            if wanted in glyphs:
+                return glyphs[wanted], name
+    return None, None
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    with gzip.open(sys.argv[1]) if sys.argv[1].endswith(".gz") else open(sys.argv[1], "rb") as f:
-        pcf = Pcf(f.read())
-    metrics, bitmaps, encodings, ascent = pcf.metrics(), pcf.bitmaps(), pcf.encodings(), pcf.ascent()
+    fonts = []
+    for path in sys.argv[2:]:
+        with gzip.open(path) if path.endswith(".gz") else open(path, "rb") as f:
+            fonts.append((path.rsplit("/", 1)[-1], read_psf1(f.read(), path)))
     lines = [
         "// The 8 x 16 glyphs of the 256 code page 437 characters, generated by",
-        "// tools/font/make_glyphs.py from a free bitmap font (see third_party/font).",
+        "// tools/font/make_glyphs.py from the VGA console font (see third_party/font).",
         "// Do not edit by hand; regenerate with `make glyphs`.",
         '#include "platform/font.h"',
         "",
@@ -137,16 +99,16 @@ def main():
     ]
     for code in range(256):
         ch = cp437_char(code)
-        if code in (0x00, 0x20, 0xFF):
+        if code in BLANK_CODES:
             rows = [0] * CELL_H
         else:
-            if ord(ch) not in encodings:
-                sys.exit("the font has no glyph for U+%04X (code %02Xh)" % (ord(ch), code))
-            rows = glyph_cell(pcf, encodings[ord(ch)], metrics, bitmaps, ascent)
+            rows, _ = glyph_for(fonts, ch)
+            if rows is None:
+                sys.exit("no font has a glyph of its own for U+%04X (code %02Xh)" % (ord(ch), code))
         body = ", ".join("0x%02X" % r for r in rows)
         lines.append("    {{%s}}, // %02Xh U+%04X" % (body, code, 0x20 if code in (0, 0xFF) else ord(ch)))
     lines += ["}};", "", "} // namespace zarv", ""]
-    with open(sys.argv[2], "w") as out:
+    with open(sys.argv[1], "w") as out:
         out.write("\n".join(lines))
 
 
