@@ -1,15 +1,29 @@
 #!/usr/bin/env python3
-"""Writes data/zarv1dat.hlp, the help text: two pages of 27 lines, code page
-437, CR LF line ends, no comma outside double quotes, at most 80 characters a
-line. Run from the repository root: python3 tools/make_help.py"""
+"""Writes the help texts: data/zarv1dat.hlp for the window and
+data/page-zarv1dat.hlp, which the browser build carries as zarv1dat.hlp in its
+place, each telling the keys of the host it is shown in.
 
-PAGE_1 = """\
-ZARV QUIZ - HULP                                               bladzijde 1 van 2
+A help file is two pages of 27 lines in code page 437 with CR LF line ends.
+Every line with text is written between double quotes, so that it may hold
+commas (a comma outside quotes would end the item and shift the pages); a
+line is shown as one screen row of at most 80 characters.
+Run from the repository root: python3 tools/make_help.py"""
 
+ROWS = 27
+COLUMNS = 80
+
+
+def header(page):
+    left, right = "ZARV QUIZ - HULP", "bladzijde %d van 2" % page
+    return left + " " * (COLUMNS - len(left) - len(right)) + right
+
+
+INTRO = """\
 Met deze quiz leer je de landen en steden van de wereld kennen. Op de kaart
-staat steeds één plaats gemarkeerd met een klein rondje. Jij zegt welk land
-of welke stad het is: je kiest uit drie namen.
+wijst een klein rondje steeds één plaats aan. Welk land of welke stad is het?
+Je kiest uit drie namen."""
 
+MENU = """\
 HET HOOFDMENU
 1   Nederland (alleen steden)
 2   Europa
@@ -17,69 +31,93 @@ HET HOOFDMENU
 4   Azië
 5   Noord-Amerika
 6   Zuid-Amerika
-I   informatie over de quiz
+I   info: wie de quiz gemaakt heeft
 H   deze hulp
-E   einde (ook met Esc)
+E   einde (ook met Esc)"""
 
+MAP = """\
 DE KAART
-Na de keuze van een werelddeel verschijnt de kaart. Druk op 1 voor de landen
-of op 2 voor de steden. Met Esc ga je terug naar het hoofdmenu. Bij Nederland
-begint de stedenquiz meteen.
+Kies je een werelddeel, dan zie je eerst de kaart. Druk op 1 voor de landen of
+op 2 voor de steden. Met Esc ga je terug naar het hoofdmenu. Bij Nederland
+begint de stedenquiz meteen."""
 
-
-
-Pijl naar rechts: bladzijde 2.
-Esc: terug naar het hoofdmenu.
-
-"""
-
-PAGE_2 = """\
-ZARV QUIZ - HULP                                               bladzijde 2 van 2
-
+QUESTIONS = """\
 DE VRAGEN
-Links boven staat hoeveel vragen er zijn en wat er gevraagd wordt. Daaronder
-staan drie namen: A B en C. Druk op a of b of c (kleine letters) om te
-antwoorden. Bij een goed antwoord verschijnt !!! GOED !!! en anders zie je de
-juiste naam. Druk daarna op een toets voor de volgende vraag. Met Esc stop je
-de quiz tijdens een vraag en ga je terug naar het hoofdmenu.
+Linksboven staat hoeveel vragen er zijn en wat er gevraagd wordt. Daaronder
+staan drie namen: A, B en C. Druk op a, b of c (kleine letters) om te
+antwoorden. Bij een goed antwoord zie je !!! GOED !!!, anders zie je de juiste
+naam. Druk daarna op een toets voor de volgende vraag. Met Esc stop je de quiz
+tijdens een vraag en ga je terug naar het hoofdmenu."""
 
+RESULT = """\
 DE UITSLAG
-Als alle plaatsen gevraagd zijn zie je hoeveel antwoorden goed en hoeveel fout
-waren. Elke plaats komt één keer aan de beurt in willekeurige volgorde. Druk op
-een toets om terug te gaan naar het hoofdmenu.
+Elke plaats komt één keer aan de beurt, in een willekeurige volgorde. Als alle
+plaatsen gevraagd zijn, zie je hoeveel antwoorden goed en hoeveel fout waren.
+Druk op een toets om terug te gaan naar het hoofdmenu."""
 
-Alt+Enter wisselt tussen venster en volledig scherm. F12 bewaart een
-schermafdruk als PNG-bestand in de huidige map.
+# The window: its own keys, and where F12 puts a screenshot (the desktop's
+# pictures folder, which is "Afbeeldingen" on a Dutch desktop; the title bar
+# names the folder when it is another).
+WINDOW = """\
+HET VENSTER
+Alt+Enter wisselt tussen een venster en het hele scherm. F12 bewaart een
+schermafdruk als PNG-bestand in je map Afbeeldingen. In de titelbalk van het
+venster zie je dan even waar het bestand staat."""
 
+# The page: the browser keeps F12 and Alt+Enter; the page has its key pad
+# beside or below the picture, the button that shows or hides it, and the
+# contrast switch.
+PAGE = """\
+OP DEZE PAGINA
+Speel met het toetsenbord of met de knoppen naast of onder het beeld. Elke
+knop doet hetzelfde als zijn toets. Moet je op een toets drukken, dan kun je
+ook op Verder of op het beeld tikken. De knop Toetsen laat de knoppen zien of
+verbergt ze. Met Contrast wordt de donkerblauwe tekst lichter."""
+
+CREDITS = """\
 DE KAARTEN EN PLAATSEN
-De kaarten zijn gemaakt uit open geodata: de landsgrenzen uit de Digital Chart
-of the World en de kusten en meren uit GSHHG (beide LGPL-3.0). De steden en hun
-ligging komen uit GeoNames (CC-BY 4.0). De Nederlandse landnamen zijn deels
-ontleend aan het pakket i18n-iso-countries (MIT).
+De kaarten en plaatsen zijn gemaakt met open gegevens van de Digital Chart of
+the World, GSHHG, GeoNames en de bijdragers aan OpenStreetMap."""
+
+NEXT_PAGE = ["Pijl naar rechts: bladzijde 2.", "Esc: terug naar het hoofdmenu."]
+PREVIOUS_PAGE = ["Pijl naar links: bladzijde 1.", "Esc: terug naar het hoofdmenu."]
 
 
-Pijl naar links: bladzijde 1.
-Esc: terug naar het hoofdmenu.
-
-"""
-
-
-def lines_of(page):
-    lines = page.split("\n")[:-1]
-    assert len(lines) == 27, len(lines)
+def page(number, sections, footer):
+    """A page: the header, the sections with an empty row between them, and
+    the footer on rows 25 and 26."""
+    body = []
+    for section in sections:
+        body += ([""] if body else []) + section.split("\n")
+    room = ROWS - 2 - 1 - len(footer)  # header and its empty row; the last row stays empty
+    assert len(body) < room, "page %d: %d rows of text, room for %d" % (number, len(body), room - 1)
+    lines = [header(number), ""] + body + [""] * (room - len(body)) + footer + [""]
+    assert len(lines) == ROWS
     return lines
 
 
-def main():
-    lines = lines_of(PAGE_1) + lines_of(PAGE_2)
+def help_file(host_section):
+    return page(1, [INTRO, MENU, MAP], NEXT_PAGE) + page(2, [QUESTIONS, RESULT, host_section, CREDITS], PREVIOUS_PAGE)
+
+
+def encode(lines):
+    out = b""
     for line in lines:
-        assert len(line) <= 80, line
-        assert "," not in line, line  # a comma outside quotes would split the line
-        assert line == line.strip(), line  # blanks at either end are not shown
-    data = "".join(line + "\r\n" for line in lines).encode("cp437")
-    assert b"\x1a" not in data
-    with open("data/zarv1dat.hlp", "wb") as f:
-        f.write(data)
+        assert len(line) <= COLUMNS, line
+        assert '"' not in line, line  # a quote would end the quoted item
+        assert line == line.strip(), line  # nothing invisible at either end
+        data = line.encode("cp437")
+        assert all(byte >= 0x20 for byte in data), line  # no control bytes, no 1Ah end of file
+        out += (b'"' + data + b'"' if data else b"") + b"\r\n"
+    return out
+
+
+def main():
+    # The browser keeps F12 and Alt+Enter for itself.
+    assert "F12" not in PAGE and "Alt+Enter" not in PAGE
+    for path, section in (("data/zarv1dat.hlp", WINDOW), ("data/page-zarv1dat.hlp", PAGE)):
+        with open(path, "wb") as f:
+            f.write(encode(help_file(section)))
 
 
 if __name__ == "__main__":

@@ -126,12 +126,15 @@ TEST_F(Help, TheInfoScreenAnimatesUnderTheTitleBoxUntilAnyKey)
     EXPECT_EQ(colours_in(menu, {0, 240, 639, 479}), (std::set<uint8_t>{0, 1}));
 }
 
-TEST(HelpFile, TheDeliveredFileIsTwoPagesOfShortLines)
+// The window's help file and the page's, which the browser build carries in its place.
+class DeliveredHelpFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(DeliveredHelpFile, IsTwoPagesOfShortLinesEachOneItem)
 {
     Machine machine;
     machine.files.directory = data_dir;
-    open_for_input(machine.files, help_file_name, 3);
-    const std::string raw = read_text_file(data_dir + "/zarv1dat.hlp");
+    open_for_input(machine.files, GetParam(), 3);
+    const std::string raw = read_text_file(data_dir + "/" + GetParam());
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < raw.size();) {
         const std::size_t end = raw.find("\r\n", start);
@@ -143,10 +146,16 @@ TEST(HelpFile, TheDeliveredFileIsTwoPagesOfShortLines)
     for (const std::string& line : lines) {
         const Text item = read_text_item(machine.files, 3);
         EXPECT_LE(item.size(), 80U) << item;
-        EXPECT_EQ(item, line) << "each line is one item, shown as it stands";
+        // A line with text is quoted, so that its commas stay in it.
+        EXPECT_EQ(line.empty() ? line : "\"" + item + "\"", line) << "each line is one item, shown as it stands";
     }
     EXPECT_THROW(read_text_item(machine.files, 3), RuntimeError);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowAndPage, DeliveredHelpFile, testing::Values(help_file_name, "page-zarv1dat.hlp"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param == help_file_name ? std::string{"Window"} : std::string{"Page"};
+                         });
 
 } // namespace
 } // namespace zarv::test

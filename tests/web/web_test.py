@@ -99,6 +99,10 @@ def main():
         sys.exit(1)
     work = tempfile.mkdtemp(prefix="zarv-web-")
     try:
+        # The page carries its own help text: the headless host reads the same.
+        page_data = os.path.join(work, "page-data")
+        shutil.copytree(data, page_data)
+        shutil.copy(os.path.join(data, "page-zarv1dat.hlp"), os.path.join(page_data, "zarv1dat.hlp"))
         plan = {"url": "file://" + index, "out": work,
                 "scenes": [{"name": n, "clock": CLOCK, "keys": k} for n, k in SCENES], "real_keys": REAL_KEYS}
         plan_path = os.path.join(work, "plan.json")
@@ -113,7 +117,7 @@ def main():
         result = json.loads(driven.stdout.strip().splitlines()[-1])
         for name, keys in SCENES:
             page = result["scenes"][name]
-            expected = as_canvas(headless(binary, data, work, name, keys))
+            expected = as_canvas(headless(binary, page_data, work, name, keys))
             shown = canvas_rows(page["path"])
             check(shown == expected, "%s: the canvas equals the headless screen (%s)" % (name, page["state"]))
         farewell = result["scenes"]["farewell"]
