@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,17 @@ The files named are in the source tree and, installed, in share/doc/zarv/.
 
 constexpr int bad_options_status = 2;
 constexpr int unwritten_file_status = 4;
+
+// Not even the program's own data fit in memory: the platform's start-up
+// failure, on the system's character output, as the message of error 7.
+int out_of_memory_at_start_up()
+{
+    const auto code = static_cast<uint8_t>(zarv::ErrorCode::out_of_memory);
+    const zarv::RuntimeError error(code, false, zarv::error_text(code), 0, true);
+    std::fputs(zarv::untrapped_message(error).c_str(), stdout);
+    std::fflush(stdout);
+    return 1;
+}
 
 int bad_option(const std::string& message)
 {
@@ -327,8 +339,12 @@ int run(int argc, char** argv)
         window = made.get();
         host = std::move(made);
     }
-    auto machine = std::make_unique<zarv::Machine>();
-    auto state = std::make_unique<zarv::ProgramState>();
+    // Without an exception to allocate, should memory be that short.
+    std::unique_ptr<zarv::Machine> machine(new (std::nothrow) zarv::Machine());
+    std::unique_ptr<zarv::ProgramState> state(new (std::nothrow) zarv::ProgramState());
+    if (!machine || !state) {
+        return out_of_memory_at_start_up();
+    }
     machine->host = host.get();
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
@@ -351,6 +367,8 @@ int main(int argc, char** argv)
     // escapes is a fault of this program, reported rather than aborting.
     try {
         return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory_at_start_up();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarv: internal error: %s\n", error.what());
     } catch (...) {

@@ -23,13 +23,13 @@ namespace {
     case ENOTDIR: raise_error(ErrorCode::path_not_found);
     case EACCES:
     case EPERM:
-    case EISDIR:
-    case ELOOP: raise_error(ErrorCode::path_file_access_error);
+    case EISDIR: raise_error(ErrorCode::path_file_access_error);
     case EBUSY:
     case ETXTBSY: raise_error(ErrorCode::permission_denied);
     case ENOMEM: raise_error(ErrorCode::out_of_memory);
     case ENXIO:
     case ENODEV: raise_error(ErrorCode::device_unavailable);
+    // Every other failure to open, a link that leads round in a loop among them.
     default: raise_error(ErrorCode::file_not_found);
     }
 }
@@ -195,11 +195,6 @@ std::unique_ptr<ByteSource> open_file(const FileTable& files, const Text& name)
         raise_error(ErrorCode::file_not_found);
     }
     return std::make_unique<MemoryByteSource>(found->second);
-}
-
-void close_all_files(FileTable& files)
-{
-    files.channels.clear();
 }
 
 } // namespace zarv

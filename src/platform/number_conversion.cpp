@@ -23,10 +23,12 @@ bool is_blank(char c)
 }
 
 // A hexadecimal or octal number is an integer like any other: above 32767 it
-// overflows. Its digits end at the first byte that is not one, a blank too.
+// overflows, or, with a per-cent mark, is a type mismatch. Its digits end at
+// the first byte that is not one, a blank too; the mark stands right after.
 int16_t radix_value(const Text& s, std::size_t i, unsigned radix)
 {
     long value = 0;
+    bool too_big = false;
     for (; i < s.size(); ++i) {
         const char c = ascii_upper(s[i]);
         unsigned digit = 0;
@@ -42,8 +44,12 @@ int16_t radix_value(const Text& s, std::size_t i, unsigned radix)
         }
         value = value * static_cast<long>(radix) + static_cast<long>(digit);
         if (value > 32767) {
-            raise_error(ErrorCode::overflow);
+            too_big = true;
+            value = 32767; // keeps the sum small however many digits follow
         }
+    }
+    if (too_big) {
+        raise_error(i < s.size() && s[i] == '%' ? ErrorCode::type_mismatch : ErrorCode::overflow);
     }
     return static_cast<int16_t>(value);
 }

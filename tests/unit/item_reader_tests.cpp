@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <variant>
 
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/file_channels.h"
 #include "platform/number_conversion.h"
 #include "support/test_support.h"
 
@@ -99,6 +101,8 @@ TEST(ItemReader, NumberConversion)
         {"&17", 15},          {"&x", 0},            {"12%", 12},          {"2.5%", error(13)},
         {"40000%", error(13)}, {"7!", 7},           {"\t\n 1\t2", 12},    {"", 0},
         {".5", 0},            {"1.5", 2},           {"-", 0},             {"99999999999999999999", error(6)},
+        {"&HFFFF%", error(13)}, {"&H8000%", error(13)}, {"&O177777%", error(13)}, {"&H7FFF%", 32767},
+        {"&H8000 %", error(6)}, {"&H1000000000000000000%", error(13)}, {"&177777%", error(13)},
     };
     // clang-format on
     for (const NumberCase& c : cases) {
@@ -138,6 +142,11 @@ TEST(ItemReader, ChannelErrors)
     close_file(files, 9);
     EXPECT_EQ(number_of([&] { open_for_input(files, "A.DAT", 3); }), 0);
     EXPECT_EQ(files.channels.at(3)->path, dir + "/A.DAT");
+    // Links that lead round in a loop: a failure to open that no other number
+    // names is "File not found".
+    ASSERT_EQ(symlink("loop2.dat", (dir + "/loop1.dat").c_str()), 0);
+    ASSERT_EQ(symlink("loop1.dat", (dir + "/loop2.dat").c_str()), 0);
+    EXPECT_EQ(number_of([&] { open_for_input(files, "loop1.dat", 4); }), 53);
 }
 
 TEST(ItemReader, AMemoryFolderFindsNamesAsADirectoryDoes)

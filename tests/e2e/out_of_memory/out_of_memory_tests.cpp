@@ -165,5 +165,60 @@ TEST(OutOfMemory, TheBinaryUnderAnAddressSpaceLimitEndsInTheTrapWithStatus1)
     std::filesystem::remove_all(dir);
 }
 
+// The real binary with too little memory for its own data, in the build
+// without ASan as above. The limit at which that happens depends on the
+// libraries the system loads, so it is searched for: the lowest limit at
+// which the program gets past the loader, then upwards until a run ends
+// normally. Somewhere between, the program's data do not fit: it says "Out of
+// memory" as its start-up failure (never an internal error) with status 1.
+TEST(OutOfMemory, TheBinaryWithoutRoomForItsDataSaysOutOfMemoryWithStatus1)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
+#endif
+#endif
+    const std::string dir = temp_directory();
+    struct Outcome {
+        int status;
+        std::string out, err;
+    };
+    auto run_limited = [&](int limit_kib) {
+        const std::string command = "cd '" + dir + "' && bash -c 'ulimit -v " + std::to_string(limit_kib) +
+                                    "; exec \"$0\" \"$@\"' '" + ZARV_BINARY +
+                                    "' --headless --keys 'Space E' >out 2>err";
+        const int status = std::system(command.c_str());
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(dir + "/out"),
+                       read_text_file(dir + "/err")};
+    };
+    auto loaded = [](const Outcome& o) {
+        return o.err.find("error while loading shared libraries") == std::string::npos;
+    };
+    int low = 1024; // the loader cannot map the libraries in 1 MB
+    int high = 1 << 20;
+    ASSERT_TRUE(loaded(run_limited(high)));
+    while (high - low > 8) {
+        const int middle = (low + high) / 2;
+        (loaded(run_limited(middle)) ? high : low) = middle;
+    }
+    bool said_out_of_memory = false;
+    int limit = high;
+    for (; limit < high + 4096; limit += 8) {
+        const Outcome o = run_limited(limit);
+        EXPECT_EQ(o.err.find("internal error"), std::string::npos) << limit << " KiB: " << o.err;
+        if (o.out == "\nOut of memory\n") {
+            EXPECT_EQ(o.status, 1) << limit << " KiB";
+            said_out_of_memory = true;
+        }
+        if (o.status == 0) {
+            break;
+        }
+    }
+    EXPECT_TRUE(said_out_of_memory) << "from " << high << " to " << limit << " KiB";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace zarv::test
