@@ -33,17 +33,6 @@ Text error_text(uint8_t number)
     return "Unprintable error";
 }
 
-Text fatal_error_text(FatalError error)
-{
-    switch (error) {
-    case FatalError::out_of_stack_space: return "Out of stack space";
-    case FatalError::requires_dos_2_10: return "Requires DOS 2.10 or later";
-    case FatalError::runtime_initialization: return "Error during runtime initialization";
-    case FatalError::out_of_memory_at_start: return "Out of memory";
-    }
-    return "Unprintable error";
-}
-
 RuntimeError make_error(ErrorCode code, uint32_t location)
 {
     const auto number = static_cast<uint8_t>(code);
@@ -53,11 +42,6 @@ RuntimeError make_error(ErrorCode code, uint32_t location)
 void raise_error(ErrorCode code, uint32_t location)
 {
     throw make_error(code, location);
-}
-
-void raise_fatal(FatalError error, uint32_t location)
-{
-    throw RuntimeError(0, true, fatal_error_text(error), location, error != FatalError::out_of_stack_space);
 }
 
 } // namespace zarv

@@ -29,14 +29,6 @@ enum class ErrorCode : uint8_t {
     path_not_found = 76,
 };
 
-// Failures that no trap can take.
-enum class FatalError : uint8_t {
-    out_of_stack_space,
-    requires_dos_2_10,
-    runtime_initialization,
-    out_of_memory_at_start,
-};
-
 class RuntimeError : public std::exception {
 public:
     RuntimeError(uint8_t number, bool fatal, Text text, uint32_t location, bool at_start_up = false);
@@ -61,13 +53,11 @@ private:
 // The platform's message for an error number ("Unprintable error" for one it
 // does not know).
 Text error_text(uint8_t number);
-Text fatal_error_text(FatalError error);
 
 // The error that raise_error throws, for a failure caught as something else
 // (a failed allocation).
 RuntimeError make_error(ErrorCode code, uint32_t location = 0);
 
 [[noreturn]] void raise_error(ErrorCode code, uint32_t location = 0);
-[[noreturn]] void raise_fatal(FatalError error, uint32_t location = 0);
 
 } // namespace zarv

@@ -1,8 +1,9 @@
 // The file channels: files opened for sequential input under a file number.
+#include "platform/file_channels.h"
+
 #include <new>
 
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/item_scanner.h"
 #include "platform/number_conversion.h"
 
@@ -58,6 +59,11 @@ Text read_text_item(FileTable& files, int16_t file_number)
 void close_file(FileTable& files, int16_t file_number)
 {
     files.channels.erase(file_number);
+}
+
+void close_all_files(FileTable& files)
+{
+    files.channels.clear();
 }
 
 } // namespace zarv

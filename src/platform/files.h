@@ -1,6 +1,6 @@
 // Files of the current directory: finding a name without regard to letter
-// case, opening a file's bytes as a byte source, and the file channels through
-// which text files are read item by item under a file number.
+// case, opening a file's bytes as a byte source, and the table of the file
+// channels (their operations are in file_channels.h).
 #pragma once
 
 #include <array>
@@ -71,21 +71,5 @@ struct FileTable {
 // Opens a file of the current directory (or of the memory folder) by the
 // rules of SystemFile::open, with the same run-time errors.
 std::unique_ptr<ByteSource> open_file(const FileTable& files, const Text& name);
-
-// Opens a file of the current directory for sequential input under
-// `file_number` (1 to 255; others raise 52). Raises 55 when the number is in
-// use, and the open failures of SystemFile.
-void open_for_input(FileTable& files, const Text& name, int16_t file_number);
-
-// One item of an open channel (see item_scanner.h); a numeric item converted
-// by numeric_value (number_conversion.h). Raise 62 when no data are left, 52
-// for a number with no open channel.
-int16_t read_numeric_item(FileTable& files, int16_t file_number);
-Text read_text_item(FileTable& files, int16_t file_number);
-
-// Closes the channel; a number that is not open is ignored.
-void close_file(FileTable& files, int16_t file_number);
-
-void close_all_files(FileTable& files);
 
 } // namespace zarv

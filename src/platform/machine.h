@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_channels.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/system.h"

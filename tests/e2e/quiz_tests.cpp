@@ -99,6 +99,26 @@ TEST_F(Quiz, AWholeRunWithTheSeedsQuestionsVerdictsAndTally)
     EXPECT_EQ(run.state->tally.right_count, 0);
 }
 
+TEST_F(Quiz, AVerdictThatWrapsToRow15IsBlankedThere)
+{
+    // "Fout, het was " and a name of 230 letters: rows 12 to 15.
+    std::string places = "3\r\n";
+    for (const char letter : {'P', 'Q', 'R'}) {
+        places += std::string(230, letter) + ",400,60\r\n";
+    }
+    write_file(dir + "/zarvlan4.dat", places);
+    ProgramRun run = run_program_with("Space 3 1 b" + shot_token("verdict") + "x" + shot_token("next") + "Esc E",
+                                      "00:00:01.50", dir);
+    EXPECT_EQ(run.result.exit_status, 0);
+    ASSERT_EQ(row("verdict", 12).substr(0, 14), "Fout, het was ") << "the answer must be wrong";
+    ASSERT_NE(row("verdict", 15).substr(0, 4), "    ") << "the verdict reaches row 15";
+    // The next question's long choices fill rows 8 to 13 anew; below them the
+    // verdict is gone.
+    for (const int r : {14, 15}) {
+        EXPECT_EQ(row("next", r).substr(0, 36), std::string(36, ' ')) << r;
+    }
+}
+
 TEST_F(Quiz, EscWhileAnAnswerIsAwaitedAbandonsTheRun)
 {
     use_places("six.dat");

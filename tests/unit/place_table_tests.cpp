@@ -84,5 +84,33 @@ TEST(LoadPlaces, Failures)
     }
 }
 
+TEST(LoadPlaces, TheTableHoldsExactly120Places)
+{
+    struct Case {
+        int16_t places;
+        int error; // 0: loaded
+    };
+    const std::string dir = test::temp_directory();
+    for (const Case c : {Case{120, 0}, Case{121, 9}}) {
+        std::string file = std::to_string(c.places) + "\r\n";
+        for (int k = 1; k <= c.places; ++k) {
+            file += "Plaats " + std::to_string(k) + "," + std::to_string(k) + ",7\r\n";
+        }
+        test::write_file(dir + "/count.dat", file);
+        Machine machine;
+        machine.files.directory = dir;
+        PlaceTable table;
+        try {
+            load_places(machine, table, "count.dat");
+            EXPECT_EQ(c.error, 0) << c.places;
+            ASSERT_EQ(table.place_count, c.places);
+            EXPECT_EQ(table.places[120].name, "Plaats 120");
+            EXPECT_EQ(table.places[120].x, 120);
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error) << c.places;
+        }
+    }
+}
+
 } // namespace
 } // namespace zarv

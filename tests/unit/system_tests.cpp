@@ -127,16 +127,10 @@ TEST(Untrapped, MessageFormats)
 {
     EXPECT_EQ(untrapped_message(RuntimeError(5, false, "Illegal function call", 0x1A2B003C)),
               "\nIllegal function call in line 0 of module ZARV1    at address 1A2B:003C\n");
-    try {
-        raise_fatal(FatalError::out_of_stack_space, 0xFFFF0001);
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(untrapped_message(error), "\nOut of stack space in line 0 of module ZARV1    at address FFFF:0001\n");
-    }
-    try {
-        raise_fatal(FatalError::requires_dos_2_10);
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(untrapped_message(error), "\nRequires DOS 2.10 or later\n");
-    }
+    EXPECT_EQ(untrapped_message(RuntimeError(0, true, "Out of stack space", 0xFFFF0001)),
+              "\nOut of stack space in line 0 of module ZARV1    at address FFFF:0001\n");
+    // A start-up failure has no location.
+    EXPECT_EQ(untrapped_message(RuntimeError(7, false, "Out of memory", 0, true)), "\nOut of memory\n");
 }
 
 } // namespace
