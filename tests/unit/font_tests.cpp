@@ -85,7 +85,8 @@ TEST(Font, BlocksFillTheirPartsOfTheCellAndShadesDarkenInTurn)
         uint8_t top_rows;    // rows 0-6
         uint8_t bottom_rows; // rows 8-15; the VGA font draws row 7 of the upper half empty
     };
-    const BlockCase blocks[] = {{0xDB, 0xFF, 0xFF}, {0xDC, 0x00, 0xFF}, {0xDD, 0xF0, 0xF0}, {0xDE, 0x0F, 0x0F}, {0xDF, 0xFF, 0x00}};
+    const BlockCase blocks[] = {
+        {0xDB, 0xFF, 0xFF}, {0xDC, 0x00, 0xFF}, {0xDD, 0xF0, 0xF0}, {0xDE, 0x0F, 0x0F}, {0xDF, 0xFF, 0x00}};
     for (const BlockCase& c : blocks) {
         const Glyph& g = cp437_glyphs[c.code];
         for (int row = 0; row < glyph_height_px; ++row) {
