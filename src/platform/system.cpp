@@ -13,11 +13,15 @@
 // A browser has no processes: there a command succeeds and does nothing.
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 extern char** environ;
 #define ZARV_HAS_SPAWN 1
 #elif defined(_WIN32)
@@ -89,7 +93,31 @@ private:
 };
 
 // While a host waits with the program, it gets its turn this often.
-constexpr long host_turn_interval_ns = 5 * 1000 * 1000;
+constexpr int host_turn_interval_ms = 5;
+
+// A descriptor that becomes readable when the child ends (Linux's pidfd), or
+// -1 where the system has none.
+int child_end_descriptor(pid_t child)
+{
+#if defined(__linux__) && defined(SYS_pidfd_open)
+    return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+    (void)child;
+    return -1;
+#endif
+}
+
+// Waits up to one host turn for the child to end: at once when it does.
+void wait_a_turn_for(int child_end)
+{
+    if (child_end >= 0) {
+        pollfd watch{child_end, POLLIN, 0};
+        (void)poll(&watch, 1, host_turn_interval_ms);
+        return;
+    }
+    const timespec pause{0, host_turn_interval_ms * 1000L * 1000L};
+    nanosleep(&pause, nullptr);
+}
 #endif
 
 // Starts the interpreter and waits for it; returns 0 or the errno of a start
@@ -126,6 +154,16 @@ int start_and_wait(const std::string& interpreter, const Text& command, Machine*
         return failure;
     }
     ChildGuard guard(child);
+    const int child_end = host != nullptr ? child_end_descriptor(child) : -1;
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    } closer{child_end};
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(child, &status, host != nullptr ? WNOHANG : 0);
@@ -134,8 +172,7 @@ int start_and_wait(const std::string& interpreter, const Text& command, Machine*
         }
         if (done == 0) {
             host->while_blocked(*machine); // may end the program: the guard ends the child
-            const timespec pause{0, host_turn_interval_ns};
-            nanosleep(&pause, nullptr);
+            wait_a_turn_for(child_end);
         }
     }
     guard.reaped();
