@@ -38,88 +38,87 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-// Stores `value` at at[0, count), count 0 to 63, and nowhere else: bytes
-// past the run stay as they were when the data end early. A single byte, the
-// most common code (a literal or a run of one), is one store; longer runs
-// take stores of one width that overlap within the run, so that the only
-// branches are on the length's class.
-inline void fill_run(uint8_t* at, uint8_t value, int32_t count)
-{
-    if (count == 1) {
-        at[0] = value;
-        return;
-    }
-    const uint64_t eight = value * 0x0101010101010101ULL;
-    if (static_cast<uint32_t>(count - 2) < 3) {
-        const auto two = static_cast<uint16_t>(eight);
-        std::memcpy(at, &two, sizeof two);
-        std::memcpy(at + count - 2, &two, sizeof two);
-        return;
-    }
-    if (count <= 16) {
-        if (count == 0) {
-            return;
-        }
-        const auto four = static_cast<uint32_t>(eight);
-        const int32_t last = count - 4;
-        for (const int32_t from : {0, std::min(4, last), std::min(8, last), last}) {
-            std::memcpy(at + from, &four, sizeof four);
-        }
-        return;
-    }
-    const uint64_t sixteen[2] = {eight, eight};
-    const int32_t last = count - 16;
-    for (const int32_t from : {0, std::min(16, last), std::min(32, last), last}) {
-        std::memcpy(at + from, sixteen, sizeof sixteen);
-    }
-}
-
-// Where the next decoded bytes go: a plane line of the screen. A run that
-// passes the end of a plane line goes on at the start of the next plane; past
-// the fourth plane the rest is lost and the next code starts the next row.
-class PlaneLines {
+// Where the decoded bytes go: one row of the picture at a time, its four
+// plane lines end to end in a buffer of their own, so that a run that passes
+// the end of a plane line simply goes on into the next plane's. Past the
+// fourth plane the rest of a run is lost and the next code starts the next
+// row. A finished row goes to the screen when the row after it is finished,
+// from the other of two buffers: by then its stores are done, and reading it
+// back does not wait for them. When the data end early, only the bytes
+// decoded so far reach the screen; the rest of it stays as it was.
+class PlaneRows {
 public:
-    explicit PlaneLines(GraphicsScreen& screen) : screen_(screen), line_(screen.planes[0].data()) {}
+    static constexpr int32_t row_bytes = 4 * plane_line_bytes;
 
-    // Stores `count` (0 to 63) bytes of `value`; false once the last row is complete.
-    [[gnu::always_inline]] bool put(uint8_t value, int32_t count)
+    explicit PlaneRows(GraphicsScreen& screen) : screen_(screen) {}
+
+    // The buffer of the first row; each run is stored into it 64 bytes long.
+    uint8_t* first_row() { return rows_[0].data(); }
+
+    // The current row is complete: the buffer of the next, or null after the last.
+    uint8_t* next_row()
     {
-        const int32_t room = plane_line_bytes - done_;
-        if (count < room) {
-            fill_run(line_ + done_, value, count);
-            done_ += count;
-            return true;
+        send_finished();
+        finished_offset_ = row_offset_;
+        current_ ^= 1U;
+        row_offset_ += plane_line_bytes;
+        return row_offset_ < static_cast<std::size_t>(plane_size_bytes) ? rows_[current_].data() : nullptr;
+    }
+
+    // The data have ended with `done` bytes of the current row decoded.
+    void finish(int32_t done)
+    {
+        send_finished();
+        if (row_offset_ < static_cast<std::size_t>(plane_size_bytes)) {
+            const uint8_t* row = rows_[current_].data();
+            for (std::size_t p = 0; p < 4 && done > 0; ++p) {
+                const int32_t line = std::min(done, plane_line_bytes);
+                std::memcpy(screen_.planes[p].data() + row_offset_, row + p * plane_line_bytes,
+                            static_cast<std::size_t>(line));
+                done -= line;
+            }
         }
-        fill_run(line_ + done_, value, room);
-        return next_line(value, count - room);
     }
 
 private:
-    bool next_line(uint8_t value, int32_t carried)
+    static constexpr std::size_t no_row = ~std::size_t{0};
+
+    void send_finished()
     {
-        if (plane_ < 3) {
-            ++plane_;
-            line_ = screen_.planes[plane_].data() + row_offset_;
-            fill_run(line_, value, carried);
-            done_ = carried;
-            return true;
+        if (finished_offset_ != no_row) {
+            // Whole plane lines, each a copy of a size known here.
+            const uint8_t* row = rows_[current_ ^ 1U].data();
+            for (std::size_t p = 0; p < 4; ++p) {
+                std::memcpy(screen_.planes[p].data() + finished_offset_, row + p * plane_line_bytes, plane_line_bytes);
+            }
+            finished_offset_ = no_row;
         }
-        row_offset_ += plane_line_bytes;
-        if (row_offset_ == static_cast<std::size_t>(plane_size_bytes)) {
-            return false;
-        }
-        plane_ = 0;
-        line_ = screen_.planes[0].data() + row_offset_;
-        done_ = 0;
-        return true;
     }
 
     GraphicsScreen& screen_;
-    uint8_t* line_ = nullptr;
-    int32_t done_ = 0;
-    std::size_t plane_ = 0;
     std::size_t row_offset_ = 0;
+    std::size_t finished_offset_ = no_row;
+    unsigned current_ = 0;
+    // A run may start at any byte of a row and is stored 64 bytes long.
+    alignas(64) std::array<std::array<uint8_t, row_bytes + 64>, 2> rows_{};
 };
+
+// Stores 64 bytes of `value` from `at`, `width` bytes a store: a run of any
+// length in one go, with no branch on the length; the bytes past the run are
+// overwritten by the next one or never leave the row buffer.
+template <int width> [[gnu::always_inline]] inline void store_64(uint8_t* at, uint8_t value)
+{
+#if defined(__SSE2__)
+    typedef uint8_t Bytes __attribute__((vector_size(width)));
+    Bytes bytes = {};
+    bytes += value;
+#else
+    const uint64_t bytes = value * 0x0101010101010101ULL;
+#endif
+    for (std::size_t i = 0; i < 64; i += sizeof bytes) {
+        std::memcpy(at + i, &bytes, sizeof bytes);
+    }
+}
 
 // The 64 bytes from `block` read as codes, for each position whatever it
 // holds: a code's count and value as if a code stood there, and bit i of the
@@ -156,16 +155,19 @@ inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[64], uint8_t 
 #endif
 }
 
-// Kept out of its callers: inlined into load_map_picture, beside the file
-// handling, the decoding loop was compiled half as fast.
-template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen, Source& source)
+// The codes into the rows, the runs stored `width` bytes a store; returns the
+// bytes decoded of the unfinished row (0 when the picture is complete).
+template <typename Source, int width> [[gnu::always_inline]] inline int32_t decode_rows(PlaneRows& out, Source& source)
 {
-    PlaneLines out(screen);
-    // The read position stays in locals, so the pixel stores cannot alias it.
+    // The read position and the row being written stay in locals, so that
+    // the stores of the runs cannot alias them.
     const uint8_t* cursor = nullptr;
     const uint8_t* limit = nullptr;
+    uint8_t* row = out.first_row();
+    std::ptrdiff_t done = 0; // as wide as an address: no widening on the way to the store
     // The next byte, or -1 when none is left.
-    auto next = [&]() -> int {
+    auto next = [&]() __attribute__((always_inline))->int
+    {
         if (cursor == limit) {
             const std::span<const uint8_t> block = source.refill();
             if (block.empty()) {
@@ -175,6 +177,21 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
             limit = block.data() + block.size();
         }
         return *cursor++;
+    };
+    // Stores `count` (0 to 63) bytes of `value`; false once the last row is
+    // complete. The position of a run depends on the run before it only
+    // through this one addition; the row's end is a branch, which keeps it
+    // off that chain.
+    auto put = [&](uint8_t value, int32_t count) __attribute__((always_inline))
+    {
+        store_64<width>(row + done, value);
+        done += count;
+        if (done < std::ptrdiff_t{PlaneRows::row_bytes}) [[likely]] {
+            return true;
+        }
+        done = 0;
+        row = out.next_row();
+        return row != nullptr;
     };
     constexpr uint64_t odd_bits = 0xAAAAAAAAAAAAAAAAULL;
     for (;;) {
@@ -196,9 +213,9 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
             const uint64_t taken = ends ^ (marks | carry);
             carry = (ends & marks) >> 63;
             for (uint64_t codes = ~taken; codes != 0; codes &= codes - 1) {
-                const auto at = static_cast<std::size_t>(std::countr_zero(codes));
-                if (!out.put(values[at], counts[at])) {
-                    return;
+                const auto index = static_cast<unsigned>(std::countr_zero(codes));
+                if (!put(values[index], counts[index])) {
+                    return 0;
                 }
             }
             cursor += 64;
@@ -207,22 +224,74 @@ template <typename Source> [[gnu::noinline]] void decode(GraphicsScreen& screen,
         // The last bytes of a read, a code at a time.
         const int code = next();
         if (code < 0) {
-            return;
+            return static_cast<int32_t>(done);
         }
         uint8_t value = static_cast<uint8_t>(code);
         int32_t count = 1;
         if ((code & 0xC0) == 0xC0) {
             const int run_value = next();
             if (run_value < 0) {
-                return;
+                return static_cast<int32_t>(done);
             }
             count = code & 0x3F;
             value = static_cast<uint8_t>(run_value);
         }
-        if (!out.put(value, count)) {
-            return;
+        if (!put(value, count)) {
+            return 0;
         }
     }
+}
+
+// The decoding loop on its own: inlined into load_map_picture, beside the
+// file handling, it was compiled half as fast.
+template <typename Source> [[gnu::noinline]] int32_t decode_rows_narrow(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 16>(out, source);
+}
+
+// Where the processor has them, runs are stored 32 or 64 bytes a store:
+// a third to a half less time for a map.
+#if defined(__x86_64__) && !defined(__AVX2__) && (defined(__GNUC__) || defined(__clang__))
+#define ZARV_WIDE_STORES 1
+template <typename Source> [[gnu::noinline, gnu::target("avx2")]] int32_t decode_rows_32(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 32>(out, source);
+}
+
+template <typename Source>
+[[gnu::noinline, gnu::target("avx512bw")]] int32_t decode_rows_64(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 64>(out, source);
+}
+#endif
+
+int widest_store()
+{
+#if defined(ZARV_WIDE_STORES)
+    static const int widest = __builtin_cpu_supports("avx512bw") != 0 ? 64
+                              : __builtin_cpu_supports("avx2") != 0   ? 32
+                                                                      : 16;
+    return widest;
+#else
+    return 16;
+#endif
+}
+
+template <typename Source> void decode(GraphicsScreen& screen, Source& source, int store_bytes)
+{
+    PlaneRows out(screen);
+#if defined(ZARV_WIDE_STORES)
+    if (store_bytes >= 64) {
+        out.finish(decode_rows_64(out, source));
+        return;
+    }
+    if (store_bytes >= 32) {
+        out.finish(decode_rows_32(out, source));
+        return;
+    }
+#endif
+    (void)store_bytes;
+    out.finish(decode_rows_narrow(out, source));
 }
 
 } // namespace
@@ -233,16 +302,26 @@ void load_map_picture(Machine& machine, const Text& file_name)
     const std::unique_ptr<ByteSource> file = open_file(machine.files, file_name);
     file->seek(picture_header_bytes);
     FileBytes bytes(*file);
-    decode(machine.console.graphics, bytes);
+    decode(machine.console.graphics, bytes, widest_store());
     select_planes(machine.console.graphics, 15);
+}
+
+int widest_run_store_bytes()
+{
+    return widest_store();
+}
+
+void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes, int store_bytes)
+{
+    MemoryBytes bytes(file_bytes.size() > picture_header_bytes ? file_bytes.subspan(picture_header_bytes)
+                                                               : std::span<const uint8_t>{});
+    decode(screen, bytes, std::min(store_bytes, widest_store()));
+    select_planes(screen, 15);
 }
 
 void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes)
 {
-    MemoryBytes bytes(file_bytes.size() > picture_header_bytes ? file_bytes.subspan(picture_header_bytes)
-                                                               : std::span<const uint8_t>{});
-    decode(screen, bytes);
-    select_planes(screen, 15);
+    decode_map_picture(screen, file_bytes, widest_store());
 }
 
 } // namespace zarv

@@ -21,4 +21,9 @@ void load_map_picture(Machine& machine, const Text& file_name);
 // The same decoding from bytes in memory (the whole file, header included).
 void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes);
 
+// The decoding stores each run with stores of 16, 32 or 64 bytes, the widest
+// the processor has; the tests hold every width it has against the reference.
+int widest_run_store_bytes();
+void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes, int store_bytes);
+
 } // namespace zarv

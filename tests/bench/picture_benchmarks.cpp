@@ -59,6 +59,19 @@ void load_shipped_map(benchmark::State& state)
 }
 BENCHMARK(load_shipped_map)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
+// The same maps decoded from bytes already in memory: the decoding alone.
+void decode_shipped_map(benchmark::State& state)
+{
+    const std::string text = test::read_text_file(data_dir + "/zarvtek" + std::to_string(state.range(0)) + ".pcx");
+    const std::vector<uint8_t> file(text.begin(), text.end());
+    GraphicsScreen screen;
+    for (auto _ : state) {
+        decode_map_picture(screen, file);
+        benchmark::DoNotOptimize(screen.planes.data());
+    }
+}
+BENCHMARK(decode_shipped_map)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+
 void copy_decoded_bytes_floor(benchmark::State& state)
 {
     std::vector<uint8_t> from(153600, 0x5A);

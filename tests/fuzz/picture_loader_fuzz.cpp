@@ -1,6 +1,7 @@
 // Arbitrary bytes as a map picture file: the loader must never write outside
 // the screen, whatever the codes say, and must leave the same screen as the
-// plain reference decoding, over whatever the last input left there.
+// plain reference decoding, with every store width the processor has, over
+// whatever the last input left there.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,13 +10,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static zarv::GraphicsScreen screen;
-    static zarv::GraphicsScreen expected;
-    expected = screen;
+    static zarv::GraphicsScreen expected; // as the last input left it, then decoded
+    static zarv::GraphicsScreen before;
+    static zarv::GraphicsScreen actual;
+    before = expected;
     zarv::test::reference_decode(expected, {data, size});
-    zarv::decode_map_picture(screen, {data, size});
-    if (screen.plane_mask != 15 || screen.planes != expected.planes) {
-        __builtin_trap();
+    for (int store_bytes = 16; store_bytes <= zarv::widest_run_store_bytes(); store_bytes *= 2) {
+        actual = before;
+        zarv::decode_map_picture(actual, {data, size}, store_bytes);
+        if (actual.plane_mask != 15 || actual.planes != expected.planes) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

@@ -102,15 +102,18 @@ void expect_same_as_reference(const Bytes& file, const std::string& what)
 {
     GraphicsScreen expected = patterned_screen();
     reference_decode(expected, file);
-    GraphicsScreen actual = patterned_screen();
-    decode_map_picture(actual, file);
-    ASSERT_EQ(actual.plane_mask, expected.plane_mask) << what;
-    if (actual.planes == expected.planes) {
-        return;
-    }
-    for (int y = 0; y < screen_height_px; ++y) {
-        for (int x = 0; x < screen_width_px; ++x) {
-            ASSERT_EQ(pixel_at(actual, x, y), pixel_at(expected, x, y)) << what << ": pixel " << x << ", " << y;
+    for (int store_bytes = 16; store_bytes <= widest_run_store_bytes(); store_bytes *= 2) {
+        GraphicsScreen actual = patterned_screen();
+        decode_map_picture(actual, file, store_bytes);
+        const std::string how = what + ", stores of " + std::to_string(store_bytes) + " bytes";
+        ASSERT_EQ(actual.plane_mask, expected.plane_mask) << how;
+        if (actual.planes == expected.planes) {
+            continue;
+        }
+        for (int y = 0; y < screen_height_px; ++y) {
+            for (int x = 0; x < screen_width_px; ++x) {
+                ASSERT_EQ(pixel_at(actual, x, y), pixel_at(expected, x, y)) << how << ": pixel " << x << ", " << y;
+            }
         }
     }
 }
