@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,12 +20,19 @@ namespace {
 // The file's bytes, a read buffer at a time.
 class FileBytes {
 public:
-    explicit FileBytes(ByteSource& file) : file_(file), buffer_(picture_read_buffer_bytes) {}
-    std::span<const uint8_t> refill() { return {buffer_.data(), file_.read(buffer_)}; }
+    // The buffer is read into before it is read, so it is left unfilled.
+    explicit FileBytes(ByteSource& file)
+        : file_(file), buffer_(std::make_unique_for_overwrite<uint8_t[]>(picture_read_buffer_bytes))
+    {
+    }
+    std::span<const uint8_t> refill()
+    {
+        return {buffer_.get(), file_.read({buffer_.get(), picture_read_buffer_bytes})};
+    }
 
 private:
     ByteSource& file_;
-    std::vector<uint8_t> buffer_;
+    std::unique_ptr<uint8_t[]> buffer_;
 };
 
 class MemoryBytes {
