@@ -3,15 +3,17 @@
 # Usage: install-deps.sh play|package|test|web|bench|glyphs|atlas
 set -euo pipefail
 
-# netpbm makes the icons from the program's own screen at build time.
-play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm)
+# netpbm makes the icons from the program's own screen at build time; the
+# window asks the X server through libX11 whether a window manager runs.
+play=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev netpbm)
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
 # The browser build: Debian's emscripten (which brings Node.js) and nothing else.
 web=(emscripten)
 # libclang-rt-dev is the sanitizer runtime of Debian's default clang; the
-# browser tests drive Debian's chromium from Node.js.
-test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3
+# browser tests drive Debian's chromium from Node.js; the window is tested
+# under openbox as well as on a bare X server.
+test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps openbox python3
       desktop-file-utils appstream groff-base lintian "${web[@]}" nodejs chromium)
 bench=("${test[@]}" python3 python3-pil)
 glyphs=(python3 console-setup-linux)

@@ -31,7 +31,10 @@ A Dutch geography quiz: name the marked country or city out of three.
 Window:
   --scale N              window size N times 640 x 480 (default: the largest that fits)
   --fullscreen           start in full screen (Alt+Enter toggles)
-  --stretch              fill the window at 4:3 instead of whole multiples
+  --integer              whole multiples only, with black borders (default:
+                         whole multiples where they fill 85 % of the screen,
+                         else sharp scaling to the largest 4:3 box)
+  --stretch              fill the window at 4:3 by nearest neighbour
   --speed classic|max|N  classic pace (default), unthrottled, or N polls per frame
   --palette contrast     a lighter colour 1, readable on black (default: standard)
   --screenshot-dir DIR   where F12 writes (default: the pictures folder)
@@ -163,6 +166,7 @@ enum Option : int {
     opt_headless = 1000,
     opt_fullscreen,
     opt_stretch,
+    opt_integer,
     opt_clock,
     opt_keys,
     opt_script,
@@ -184,6 +188,7 @@ const option long_options[] = {
     {"headless", no_argument, nullptr, opt_headless},
     {"fullscreen", no_argument, nullptr, opt_fullscreen},
     {"stretch", no_argument, nullptr, opt_stretch},
+    {"integer", no_argument, nullptr, opt_integer},
     {"clock", required_argument, nullptr, opt_clock},
     {"keys", required_argument, nullptr, opt_keys},
     {"script", required_argument, nullptr, opt_script},
@@ -229,7 +234,15 @@ int run(int argc, char** argv)
         case 'V': std::fputs(version, stdout); return 0;
         case opt_headless: headless = true; break;
         case opt_fullscreen: sdl_options.fullscreen = true; break;
-        case opt_stretch: sdl_options.stretch = true; break;
+        case opt_stretch:
+        case opt_integer: {
+            const auto mode = code == opt_stretch ? zarv::ScaleMode::stretch : zarv::ScaleMode::integer;
+            if (sdl_options.scale_mode != zarv::ScaleMode::best && sdl_options.scale_mode != mode) {
+                return bad_option("--integer and --stretch exclude each other");
+            }
+            sdl_options.scale_mode = mode;
+            break;
+        }
         case opt_clock:
             headless_options.clock = zarv::parse_clock(value);
             if (!headless_options.clock) {

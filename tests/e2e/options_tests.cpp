@@ -45,6 +45,8 @@ const std::vector<OptionCase> option_cases = {
     {"DoubleDashEndsTheOptions", to_farewell({"--"}), 0, farewell, ""},
     {"NoOptionAfterDoubleDash", {"--", "--help"}, 2, "", "zarv: unexpected argument --help\n" + try_help},
     {"UnknownLongOption", {"--colour"}, 2, "", "zarv: unknown option --colour\n" + try_help},
+    {"IntegerAndStretchExcludeEachOther", {"--integer", "--stretch"}, 2, "",
+     "zarv: --integer and --stretch exclude each other\n" + try_help},
     {"UnknownShortOption", {"-x"}, 2, "", "zarv: unknown option -x\n" + try_help},
     {"UnknownLetterInAGroup", {"--headless", "-xh"}, 2, "", "zarv: unknown option -x\n" + try_help},
     {"UnknownOptionWithAValue", {"--colour=red"}, 2, "", "zarv: unknown option --colour\n" + try_help},

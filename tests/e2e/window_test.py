@@ -5,13 +5,16 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
 
 1. A session from the title to the farewell: the window must show the title,
    the menu, a map screen and the farewell in that order; the farewell stays
-   until a key, then the program ends with status 0 and the farewell on
-   standard output. The error trap stays the same way and ends with status 1.
+   until a key, then the program ends with status 0 and nothing on standard
+   output. The error trap stays the same way, ends with status 1 and leaves
+   its message on standard output.
 2. No display: status 1 at once, with a message that suggests --headless.
 3. Caps Lock shows in the title; F12 writes into the XDG pictures folder and
    the title names the file.
-4. Full screen on an X server without a window manager shows the whole
-   picture, and toggling back restores the window.
+4. Full screen on an X server without a window manager and under openbox
+   shows the whole picture centred (at 1 x with --integer, pixel for pixel as
+   the screenshot; by default sharply scaled to the display), and toggling
+   back restores the window.
 5. A recorded session, ended by SIGTERM, replayed headless: the replay's last
    screen must be the window's last screen, as F12 saved it.
 """
@@ -153,7 +156,7 @@ def session_to_the_farewell(binary, work, env):
     send_last(env, window, "x")
     out, err = finish(program)
     check(program.returncode == 0, "after a key the program ends with status 0 (%s)" % program.returncode)
-    check("TOT STRAKS" in out and "ZARV QUIZ - 1" in out, "the farewell is on standard output")
+    check(out == "", "the farewell stays in the window: nothing on standard output (%r)" % out[:80])
     if failures:
         print(err[-2000:])
 
@@ -260,31 +263,91 @@ def caps_lock_and_screenshot(binary, work, env):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def full_screen_on_a_bare_server(binary, work, env):
-    program = start(binary, work, env, "--screenshot-dir", work)
-    window = window_of(env)
-    time.sleep(0.3)
-    send(env, window, "space", "2")
-    grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
-    send(env, window, "F12")
-    send(env, window, "alt+Return")
-    time.sleep(0.5)
-    full = grab(env, window)
-    check(len(full) == 768 and len(full[0]) == 1024, "full screen covers the display (%d x %d)" % (len(full[0]),
-                                                                                               len(full)))
-    shot = os.path.join(work, "zarv-0001.png")
-    picture = [PALETTE[p] for p in read_indexed_png(shot)] if os.path.exists(shot) else []
-    x0, y0 = (len(full[0]) - 640) // 2, (len(full) - 480) // 2
-    shown = [full[y][x] for y in range(y0, y0 + 480) for x in range(x0, x0 + 640)] if len(full) >= 480 else []
-    check(shown == picture, "the whole picture shows, centred, pixel for pixel as the screenshot")
-    check(share(full, PALETTE[0], (0, 0, x0, len(full))) == 1.0, "black borders beside it")
-    send(env, window, "alt+Return")
-    time.sleep(0.5)
-    back = grab(env, window)
-    check(len(back) == 480 and len(back[0]) == 640, "toggling back restores the window")
-    program.terminate()
-    finish(program)
-    os.remove(shot)
+def sharp_taps(length, picture_length):
+    """The window's sharp scaling, written out: nearest neighbour to the next
+    whole multiple above, then linear down; (a, b, weight of b in 256ths)."""
+    multiple = -(-length // picture_length)
+    enlarged = picture_length * multiple
+    taps = []
+    for i in range(length):
+        at = min(max(((2 * i + 1) * enlarged * 256 // length - 256) // 2, 0), (enlarged - 1) * 256)
+        a, b = at // 256 // multiple, min(at // 256 + 1, enlarged - 1) // multiple
+        weight = 0 if a == b else at % 256
+        taps.append((a, a if weight == 0 else b, weight))
+    return taps
+
+
+def sharp_scaled(picture, width, height):
+    """The screenshot's colours as the window shows them in a width x height box."""
+    columns, rows = sharp_taps(width, 640), sharp_taps(height, 480)
+    shown = []
+    for a_y, b_y, w_y in rows:
+        for a_x, b_x, w_x in columns:
+            corners = [picture[a_y * 640 + a_x], picture[a_y * 640 + b_x], picture[b_y * 640 + a_x],
+                       picture[b_y * 640 + b_x]]
+            shown.append(tuple((((c00 * (256 - w_x) + c01 * w_x) * (256 - w_y) + (c10 * (256 - w_x) + c11 * w_x) * w_y
+                                 + 32768) >> 16) for c00, c01, c10, c11 in zip(*corners)))
+    return shown
+
+
+def full_screen(binary, work, env, where):
+    """Alt+Enter from the window: the whole display, the picture centred. With
+    --integer it shows at 1 x, pixel for pixel as the screenshot, with black
+    borders; by default sharply scaled to the largest 4:3 box, 1024 x 768."""
+    for args in (["--integer"], []):
+        shots = tempfile.mkdtemp(prefix="zarv-shots-")
+        program = start(binary, work, env, "--screenshot-dir", shots, *args)
+        window = window_of(env)
+        time.sleep(0.3)
+        send(env, window, "space", "2")
+        grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
+        send(env, window, "F12")
+        shot = os.path.join(shots, "zarv-0001.png")
+        picture = [PALETTE[p] for p in read_indexed_png(shot)] if os.path.exists(shot) else []
+        x0, y0 = (1024 - 640) // 2, (768 - 480) // 2
+        if args:
+            def shown(rows):
+                return [rows[y][x] for y in range(y0, y0 + 480) for x in range(x0, x0 + 640)]
+            expected = picture
+        else:
+            def shown(rows):
+                return [pixel for row in rows for pixel in row]
+            expected = sharp_scaled(picture, 1024, 768) if picture else []
+        send(env, window, "alt+Return")
+        # A window manager takes its time over the change; the last grab tried
+        # is checked if none is right.
+        full = grab_when(env, window, lambda rows: len(rows) == 768 and len(rows[0]) == 1024 and
+                         shown(rows) == expected)
+        how = "%s, %s" % (where, " ".join(args) or "default")
+        check(len(full) == 768 and len(full[0]) == 1024,
+              "%s: full screen covers the display (%d x %d)" % (how, len(full[0]), len(full)))
+        if args:
+            check(len(full) == 768 and expected and shown(full) == expected,
+                  "%s: the whole picture shows, centred, pixel for pixel as the screenshot" % how)
+            check(share(full, PALETTE[0], (0, 0, x0, len(full))) == 1.0, "%s: black borders beside it" % how)
+        else:
+            check(len(full) == 768 and expected and shown(full) == expected,
+                  "%s: the picture fills the display, sharply scaled" % how)
+        send(env, window, "alt+Return")
+        time.sleep(0.5)
+        back = grab(env, window)
+        check(len(back) == 480 and len(back[0]) == 640, "%s: toggling back restores the window" % how)
+        program.terminate()
+        finish(program)
+        shutil.rmtree(shots, ignore_errors=True)
+
+
+def under_a_window_manager(binary, work, env):
+    if shutil.which("openbox") is None:
+        print("skipped: openbox is not installed (scripts/install-deps.sh test installs it)")
+        return
+    manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        full_screen(binary, work, env, "openbox")
+    finally:
+        manager.terminate()
+        manager.wait()
 
 
 def window_name(env, window):
@@ -375,9 +438,10 @@ def main():
         no_display(binary, work, env)
         a_slow_command(binary, data, env)
         caps_lock_and_screenshot(binary, work, env)
-        full_screen_on_a_bare_server(binary, work, env)
+        full_screen(binary, work, env, "bare X server")
         the_record_file(binary, work, env)
         recorded_session_replays(binary, work, env)
+        under_a_window_manager(binary, work, env)
     finally:
         server.terminate()
         server.wait()

@@ -1,13 +1,17 @@
 // The host toolkit: the key table, the key-script grammar with its recorder,
-// frame pacing on a fake clock, and the display palettes.
+// frame pacing on a fake clock, the display palettes and the picture's scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "hosts/common/display_palette.h"
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/key_script.h"
 #include "hosts/common/key_table.h"
+#include "hosts/common/picture_scaling.h"
+#include "hosts/common/screen_image.h"
 #include "platform/keyboard.h"
 
 namespace zarv {
@@ -215,6 +219,90 @@ TEST(FramePacer, SpeedOptions)
     EXPECT_EQ(pace.polls_per_frame, 1);
     for (const char* bad : {"0", "-2", "fast", "2x", ""}) {
         EXPECT_FALSE(parse_speed(bad, pace)) << bad;
+    }
+}
+
+TEST(ScreenImage, PartsDrawnIntoAKeptImageMakeTheWholeImage)
+{
+    Console console;
+    set_screen_mode(console, ScreenMode::graphics);
+    for (int y = 0; y < screen_height_px; ++y) {
+        for (int x = 0; x < screen_width_px; ++x) {
+            set_pixel(console.graphics, x, y, static_cast<uint8_t>((x * 7 + y * 3 + x / 9) % 16));
+        }
+    }
+    IndexedImage kept{screen_width_px, screen_height_px,
+                      std::vector<uint8_t>(static_cast<std::size_t>(screen_pixel_count), 0xFF)};
+    // Parts that begin and end inside bytes of the planes, and cover the rest.
+    draw_screen_part(console, kept, 13, 250, 0, 200);
+    draw_screen_part(console, kept, 0, 12, 0, 479);
+    draw_screen_part(console, kept, 251, 639, 0, 479);
+    draw_screen_part(console, kept, 13, 250, 201, 479);
+    EXPECT_EQ(kept.pixels, screen_image(console).pixels);
+
+    set_screen_mode(console, ScreenMode::text);
+    set_colour(console, 14, 1);
+    move_cursor(console, 3, 5);
+    print_text(console, "Tot straks \xB2\xDB");
+    IndexedImage text{640, 400, std::vector<uint8_t>(640 * 400, 0xFF)};
+    draw_screen_part(console, text, 0, 639, 0, 399);
+    EXPECT_EQ(text.pixels, screen_image(console).pixels);
+}
+
+TEST(PictureScaling, WholeMultiplesWhereTheyFillTheScreenElseSharpScaling)
+{
+    struct Case {
+        int width, height;
+        ScaleMode mode;
+        PictureArea area;
+    };
+    const Case cases[] = {
+        {640, 480, ScaleMode::best, {0, 0, 640, 480, false}},
+        {1920, 1080, ScaleMode::best, {320, 60, 1280, 960, false}}, // 2 x fills 89 %
+        {1366, 768, ScaleMode::best, {171, 0, 1024, 768, true}},    // 1 x would fill 62 %
+        {1280, 1024, ScaleMode::best, {0, 32, 1280, 960, false}},
+        {800, 600, ScaleMode::best, {0, 0, 800, 600, true}},
+        {600, 800, ScaleMode::best, {0, 175, 600, 450, true}}, // upright: below 1 x
+        {1366, 768, ScaleMode::integer, {363, 144, 640, 480, false}},
+        {500, 400, ScaleMode::integer, {0, 12, 500, 375, true}}, // below 1 x there is no whole multiple
+        {1366, 768, ScaleMode::stretch, {171, 0, 1024, 768, false}},
+        {1920, 1080, ScaleMode::stretch, {240, 0, 1440, 1080, false}},
+    };
+    for (const Case& c : cases) {
+        const PictureArea got = picture_area(c.width, c.height, c.mode);
+        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " mode " +
+                                 std::to_string(static_cast<int>(c.mode));
+        EXPECT_EQ(got.x, c.area.x) << what;
+        EXPECT_EQ(got.y, c.area.y) << what;
+        EXPECT_EQ(got.width, c.area.width) << what;
+        EXPECT_EQ(got.height, c.area.height) << what;
+        EXPECT_EQ(got.smooth, c.area.smooth) << what;
+    }
+}
+
+TEST(PictureScaling, SharpTapsRepeatWholeMultiplesAndGiveEveryColumnItsShare)
+{
+    // At a whole multiple: each picture pixel repeated, nothing blended.
+    const std::vector<Tap> doubled = scale_taps(1280, 640, true);
+    for (int i = 0; i < 1280; ++i) {
+        EXPECT_EQ(doubled[static_cast<std::size_t>(i)], (Tap{i / 2, i / 2, 0})) << i;
+    }
+    // Between multiples every picture column covers its share of the line,
+    // within a quarter of a pixel, where nearest neighbour gives some columns
+    // twice the width of others.
+    for (const int length : {600, 768, 800, 1024, 1366, 1440}) {
+        for (const bool smooth : {true, false}) {
+            std::vector<int> cover(640);
+            for (const Tap& t : scale_taps(length, 640, smooth)) {
+                ASSERT_TRUE(t.b == t.a || t.b == t.a + 1) << length;
+                cover[static_cast<std::size_t>(t.a)] += 256 - t.weight;
+                cover[static_cast<std::size_t>(t.b)] += t.weight;
+            }
+            const double share = 256.0 * length / 640;
+            const auto [low, high] = std::minmax_element(cover.begin(), cover.end());
+            const bool even = *high - share <= 64 && share - *low <= 64;
+            EXPECT_EQ(even, smooth) << length << (smooth ? " sharp" : " nearest") << ": " << *low << " to " << *high;
+        }
     }
 }
 

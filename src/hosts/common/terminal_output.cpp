@@ -50,9 +50,9 @@ void wait_for_any_key()
 
 } // namespace
 
-void finish_on_terminal(const Console& console, const Text& untrapped_message, bool prompt)
+void finish_on_terminal(const Console& console, const Text& untrapped_message, bool prompt, bool with_screen)
 {
-    if (console.mode == ScreenMode::text) {
+    if (with_screen && console.mode == ScreenMode::text) {
         std::fputs(text_screen_dump(console.text, console.row, is_terminal(1)).c_str(), stdout);
     }
     if (!untrapped_message.empty()) {

@@ -2,6 +2,11 @@
 #include "hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +19,7 @@
 #include "hosts/common/png_file.h"
 #include "hosts/common/real_clock.h"
 #include "hosts/common/terminal_output.h"
+#include "platform/font.h"
 #include "platform/machine.h"
 
 namespace zarv {
@@ -106,37 +112,54 @@ std::string no_display_reason()
            " cannot be opened";
 }
 
-// The window's columns (or rows) over the image's: the image position of each.
-std::vector<int> source_positions(int window_length, int image_length)
+// Whether a window manager looks after the window: on X, one that says so
+// on the root window as the desktop standard (EWMH) asks; elsewhere always.
+bool window_manager_present(SDL_Window* window)
 {
-    std::vector<int> positions(static_cast<std::size_t>(std::max(window_length, 0)));
-    for (int i = 0; i < window_length; ++i) {
-        positions[static_cast<std::size_t>(i)] =
-            static_cast<int>(static_cast<long long>(i) * image_length / window_length);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
+        return true;
     }
-    return positions;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) {
+            return false;
+        }
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                              &format, &count, &after, &data) == Success &&
+                           type == XA_WINDOW && count == 1;
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return found;
+    }
+#endif
+    return true;
 }
 
-// The first and one-past-last window position showing image positions [first, last].
-std::pair<int, int> window_span(const std::vector<int>& sources, int first, int last)
+// The first and one-past-last window position whose taps show picture
+// positions in [first, last].
+std::pair<int, int> window_span(const std::vector<Tap>& taps, int first, int last)
 {
-    const auto begin = std::lower_bound(sources.begin(), sources.end(), first);
-    const auto end = std::upper_bound(begin, sources.end(), last);
-    return {static_cast<int>(begin - sources.begin()), static_cast<int>(end - sources.begin())};
+    // Taps ascend: b is a or a + 1, and both grow along the line.
+    const auto begin = std::lower_bound(taps.begin(), taps.end(), first, [](const Tap& t, int v) { return t.b < v; });
+    const auto end = std::upper_bound(begin, taps.end(), last, [](int v, const Tap& t) { return v < t.a; });
+    return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
-bool same_cells(const TextScreen& a, const TextScreen& b)
+bool same_cell(const TextCell& x, const TextCell& y)
 {
-    return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), [](const TextCell& x, const TextCell& y) {
-        return x.character == y.character && x.foreground == y.foreground && x.background == y.background &&
-               x.blink == y.blink;
-    });
+    return x.character == y.character && x.foreground == y.foreground && x.background == y.background &&
+           x.blink == y.blink;
 }
-
-// One stretch of changed pixels: image rows [y0, y1], columns [x0, x1].
-struct Change {
-    int x0, x1, y0, y1;
-};
 
 } // namespace
 
@@ -217,23 +240,34 @@ ClockReading SdlHost::read_clock()
     return clock;
 }
 
-// Full screen is a borderless window over the whole display: on an X server
-// without a window manager nobody would carry out the system's full-screen
-// request, and the window would keep its size while the program drew for
-// the display's.
+// Full screen is the system's own where a window manager carries it out: it
+// lays the window over the whole display itself (a borderless window moved
+// there would keep the offset of the frame it had). An X server without a
+// window manager carries out no such request, so there full screen is a
+// borderless window over the whole display. Coming back, the window's own
+// size and place are set again.
 void SdlHost::toggle_fullscreen()
 {
     if (!full_screen_) {
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_Rect display{0, 0, 640, 480};
-        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowPosition(window_, display.x, display.y);
-        SDL_SetWindowSize(window_, display.w, display.h);
-        SDL_RaiseWindow(window_);
+        system_full_screen_ = window_manager_present(window_);
+        if (system_full_screen_) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_Rect display{0, 0, 640, 480};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        }
     } else {
-        SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (system_full_screen_) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+        }
         SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
@@ -317,31 +351,150 @@ void SdlHost::update_title()
 void SdlHost::lay_out(const SDL_Surface& surface)
 {
     // A new surface: its pixel format may differ from the last one's.
-    const auto palette = display_palette(options_.palette);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        colours_[i] = SDL_MapRGB(surface.format, palette[i].red, palette[i].green, palette[i].blue);
+    rgb_ = display_palette(options_.palette);
+    for (std::size_t i = 0; i < rgb_.size(); ++i) {
+        colours_[i] = SDL_MapRGB(surface.format, rgb_[i].red, rgb_[i].green, rgb_[i].blue);
     }
-    const int width = surface.w;
-    const int height = surface.h;
-    surface_width_ = width;
-    surface_height_ = height;
-    int area_width = 0;
-    int area_height = 0;
-    const int multiple = std::min(width / 640, height / 480);
-    if (!options_.stretch && multiple >= 1) {
-        area_width = 640 * multiple;
-        area_height = 480 * multiple;
-    } else {
-        // The largest 4:3 area that fits.
-        area_width = std::min(width, height * 4 / 3);
-        area_height = std::min(height, area_width * 3 / 4);
+    const SDL_PixelFormat& format = *surface.format;
+    channels_ = {format.Rshift, format.Gshift, format.Bshift, format.Rloss, format.Gloss, format.Bloss, format.Amask};
+    surface_width_ = surface.w;
+    surface_height_ = surface.h;
+    // Blending needs the colour channels: a surface of palette entries gets
+    // nearest neighbour.
+    ScaleMode mode = options_.scale_mode;
+    if (format.BytesPerPixel == 1 && mode != ScaleMode::integer) {
+        mode = ScaleMode::stretch;
     }
-    area_x_ = (width - area_width) / 2;
-    area_y_ = (height - area_height) / 2;
-    column_source_ = source_positions(area_width, 640);
-    row_source_.assign(static_cast<std::size_t>(area_height), 0);
-    row_source_height_ = 0;
+    area_ = picture_area(surface.w, surface.h, mode);
+    column_taps_ = scale_taps(area_.width, screen_width_px, area_.smooth);
+    row_taps_height_ = 0;
     layout_dirty_ = false;
+}
+
+void SdlHost::find_changes(const Console& console, bool whole)
+{
+    changes_.clear();
+    const int height = picture_.height;
+    if (whole) {
+        draw_screen_part(console, picture_, 0, picture_.width - 1, 0, height - 1);
+        shown_planes_ = console.graphics.planes;
+        shown_text_ = console.text;
+        changes_.push_back({0, picture_.width - 1, 0, height - 1});
+        return;
+    }
+    auto add = [&](int x0, int x1, int y0, int y1) {
+        draw_screen_part(console, picture_, x0, x1, y0, y1);
+        if (!changes_.empty() && changes_.back().y1 == y0 - 1 && changes_.back().x0 == x0 && changes_.back().x1 == x1) {
+            changes_.back().y1 = y1;
+        } else {
+            changes_.push_back({x0, x1, y0, y1});
+        }
+    };
+    if (console.mode == ScreenMode::graphics) {
+        // A row changed where any plane's bytes of it did; the changed bytes
+        // give its columns, eight pixels a byte.
+        for (int y = 0; y < height; ++y) {
+            const std::size_t row = plane_offset(0, y);
+            int first = plane_line_bytes;
+            int last = -1;
+            for (std::size_t p = 0; p < 4; ++p) {
+                const uint8_t* now = console.graphics.planes[p].data() + row;
+                uint8_t* before = shown_planes_[p].data() + row;
+                if (std::memcmp(now, before, plane_line_bytes) == 0) {
+                    continue;
+                }
+                int k0 = 0;
+                while (now[k0] == before[k0]) {
+                    ++k0;
+                }
+                int k1 = plane_line_bytes - 1;
+                while (now[k1] == before[k1]) {
+                    --k1;
+                }
+                first = std::min(first, k0);
+                last = std::max(last, k1);
+                std::memcpy(before, now, plane_line_bytes);
+            }
+            if (last >= 0) {
+                add(8 * first, 8 * last + 7, y, y);
+            }
+        }
+    } else {
+        for (int row = 1; row <= text_rows; ++row) {
+            int first = text_columns + 1;
+            int last = 0;
+            for (int column = 1; column <= text_columns; ++column) {
+                if (!same_cell(cell_at(console.text, row, column), cell_at(shown_text_, row, column))) {
+                    first = std::min(first, column);
+                    last = column;
+                }
+            }
+            if (last > 0) {
+                for (int column = first; column <= last; ++column) {
+                    shown_text_.cells[static_cast<std::size_t>((row - 1) * text_columns + column - 1)] =
+                        cell_at(console.text, row, column);
+                }
+                add(glyph_width_px * (first - 1), glyph_width_px * last - 1, glyph_height_px * (row - 1),
+                    glyph_height_px * row - 1);
+            }
+        }
+    }
+    if (changes_.size() > most_rectangles) {
+        Change all = changes_.front();
+        for (const Change& c : changes_) {
+            all = {std::min(all.x0, c.x0), std::max(all.x1, c.x1), std::min(all.y0, c.y0), std::max(all.y1, c.y1)};
+        }
+        changes_.assign(1, all);
+    }
+}
+
+SDL_Rect SdlHost::draw_change(SDL_Surface& surface, const Change& change)
+{
+    const auto [column0, column1] = window_span(column_taps_, change.x0, change.x1);
+    const auto [row0, row1] = window_span(row_taps_, change.y0, change.y1);
+    if (column0 >= column1 || row0 >= row1) {
+        return {0, 0, 0, 0};
+    }
+    const int bytes_per_pixel = surface.format->BytesPerPixel;
+    auto* base = static_cast<uint8_t*>(surface.pixels);
+    const auto span_bytes = static_cast<std::size_t>((column1 - column0) * bytes_per_pixel);
+    auto blend = [](int p00, int p01, int p10, int p11, int wx, int wy) {
+        const int top = p00 * (256 - wx) + p01 * wx;
+        const int bottom = p10 * (256 - wx) + p11 * wx;
+        return (top * (256 - wy) + bottom * wy + 32768) >> 16;
+    };
+    for (int row = row0; row < row1; ++row) {
+        uint8_t* out = base + static_cast<std::ptrdiff_t>(area_.y + row) * surface.pitch +
+                       static_cast<std::ptrdiff_t>(area_.x + column0) * bytes_per_pixel;
+        const Tap ty = row_taps_[static_cast<std::size_t>(row)];
+        if (row > row0 && row_taps_[static_cast<std::size_t>(row - 1)] == ty) {
+            std::memcpy(out, out - surface.pitch, span_bytes); // the same picture row again
+            continue;
+        }
+        const uint8_t* upper = picture_.pixels.data() + static_cast<std::ptrdiff_t>(ty.a) * picture_.width;
+        const uint8_t* lower = picture_.pixels.data() + static_cast<std::ptrdiff_t>(ty.b) * picture_.width;
+        for (int column = column0; column < column1; ++column) {
+            const Tap tx = column_taps_[static_cast<std::size_t>(column)];
+            uint32_t colour = colours_[upper[tx.a]];
+            if (tx.weight != 0 || ty.weight != 0) {
+                const PaletteColour& c00 = rgb_[upper[tx.a]];
+                const PaletteColour& c01 = rgb_[upper[tx.b]];
+                const PaletteColour& c10 = rgb_[lower[tx.a]];
+                const PaletteColour& c11 = rgb_[lower[tx.b]];
+                const auto red = static_cast<uint32_t>(blend(c00.red, c01.red, c10.red, c11.red, tx.weight, ty.weight));
+                const auto green =
+                    static_cast<uint32_t>(blend(c00.green, c01.green, c10.green, c11.green, tx.weight, ty.weight));
+                const auto blue =
+                    static_cast<uint32_t>(blend(c00.blue, c01.blue, c10.blue, c11.blue, tx.weight, ty.weight));
+                colour = (red >> channels_.red_loss) << channels_.red_shift |
+                         (green >> channels_.green_loss) << channels_.green_shift |
+                         (blue >> channels_.blue_loss) << channels_.blue_shift | channels_.alpha;
+            }
+            std::memcpy(out, &colour, static_cast<std::size_t>(bytes_per_pixel)); // little-endian formats
+            out += bytes_per_pixel;
+        }
+    }
+    return {area_.x + column0, area_.y + row0, column1 - column0, row1 - row0};
 }
 
 void SdlHost::present(const Machine& machine, bool whole)
@@ -355,107 +508,50 @@ void SdlHost::present(const Machine& machine, bool whole)
         whole = true;
     }
     const Console& console = machine.console;
-    const bool text = console.mode == ScreenMode::text;
-    // A text screen is drawn only when its cells changed.
-    if (text && !whole && shown_text_valid_ && same_cells(shown_text_, console.text) && shown_.height == 400) {
+    const int height = screen_image_height(console);
+    if (!shown_valid_ || shown_mode_ != console.mode || picture_.height != height) {
+        picture_ = {screen_width_px, height, std::vector<uint8_t>(static_cast<std::size_t>(screen_width_px * height))};
+        shown_mode_ = console.mode;
+        shown_valid_ = true;
+        whole = true;
+    }
+    if (row_taps_height_ != height) {
+        // Both screens fill the 4:3 area: the 400 rows of the text screen
+        // are stretched to it, as on a monitor of the time, sharply unless
+        // the window is to be filled by nearest neighbour.
+        const bool smooth = area_.smooth || (height != screen_height_px && options_.scale_mode != ScaleMode::stretch);
+        row_taps_ = scale_taps(area_.height, height, smooth);
+        row_taps_height_ = height;
+        whole = true;
+    }
+    find_changes(console, whole);
+    if (changes_.empty()) {
         return;
     }
-    IndexedImage image = screen_image(console);
-    if (text) {
-        shown_text_ = console.text;
-        shown_text_valid_ = true;
-    }
-    if (image.height != row_source_height_) {
-        // Both screens fill the 4:3 area: the 400 rows of the text screen are
-        // stretched to it, as on a monitor of the time.
-        row_source_ = source_positions(static_cast<int>(row_source_.size()), image.height);
-        row_source_height_ = image.height;
-        whole = true;
-    }
-    if (shown_.width != image.width || shown_.height != image.height) {
-        whole = true;
-    }
-
-    std::vector<Change> changes;
-    if (whole) {
-        changes.push_back({0, image.width - 1, 0, image.height - 1});
-    } else {
-        for (int y = 0; y < image.height; ++y) {
-            const uint8_t* now = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
-            const uint8_t* before = shown_.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
-            if (std::memcmp(now, before, static_cast<std::size_t>(image.width)) == 0) {
-                continue;
-            }
-            int x0 = 0;
-            while (now[x0] == before[x0]) {
-                ++x0;
-            }
-            int x1 = image.width - 1;
-            while (now[x1] == before[x1]) {
-                --x1;
-            }
-            if (!changes.empty() && changes.back().y1 == y - 1 && changes.back().x0 == x0 && changes.back().x1 == x1) {
-                changes.back().y1 = y;
-            } else {
-                changes.push_back({x0, x1, y, y});
-            }
-        }
-        if (changes.empty()) {
-            return;
-        }
-        if (changes.size() > most_rectangles) {
-            Change all = changes.front();
-            for (const Change& c : changes) {
-                all = {std::min(all.x0, c.x0), std::max(all.x1, c.x1), std::min(all.y0, c.y0), std::max(all.y1, c.y1)};
-            }
-            changes.assign(1, all);
-        }
-    }
-
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return;
     }
-    const int bytes_per_pixel = surface->format->BytesPerPixel;
-    auto* base = static_cast<uint8_t*>(surface->pixels);
-    std::vector<SDL_Rect> rects;
+    rects_.clear();
     if (whole) {
+        const int bytes_per_pixel = surface->format->BytesPerPixel;
         for (int y = 0; y < surface->h; ++y) {
-            std::memset(base + static_cast<std::ptrdiff_t>(y) * surface->pitch, 0,
+            std::memset(static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, 0,
                         static_cast<std::size_t>(surface->w * bytes_per_pixel));
         }
-        rects.push_back({0, 0, surface->w, surface->h});
     }
-    for (const Change& change : changes) {
-        const auto [column0, column1] = window_span(column_source_, change.x0, change.x1);
-        const auto [row0, row1] = window_span(row_source_, change.y0, change.y1);
-        if (column0 >= column1 || row0 >= row1) {
-            continue;
+    for (const Change& change : changes_) {
+        const SDL_Rect rect = draw_change(*surface, change);
+        if (rect.w > 0 && !whole) {
+            rects_.push_back(rect);
         }
-        const auto span_bytes = static_cast<std::size_t>((column1 - column0) * bytes_per_pixel);
-        for (int row = row0; row < row1; ++row) {
-            uint8_t* out = base + static_cast<std::ptrdiff_t>(area_y_ + row) * surface->pitch +
-                           static_cast<std::ptrdiff_t>(area_x_ + column0) * bytes_per_pixel;
-            const int source_row = row_source_[static_cast<std::size_t>(row)];
-            if (row > row0 && row_source_[static_cast<std::size_t>(row - 1)] == source_row) {
-                std::memcpy(out, out - surface->pitch, span_bytes);
-                continue;
-            }
-            const uint8_t* in = image.pixels.data() + static_cast<std::ptrdiff_t>(source_row) * image.width;
-            for (int column = column0; column < column1; ++column) {
-                const uint32_t colour = colours_[in[column_source_[static_cast<std::size_t>(column)]]];
-                std::memcpy(out, &colour, static_cast<std::size_t>(bytes_per_pixel)); // little-endian formats
-                out += bytes_per_pixel;
-            }
-        }
-        if (!whole) {
-            rects.push_back({area_x_ + column0, area_y_ + row0, column1 - column0, row1 - row0});
-        }
+    }
+    if (whole) {
+        rects_.push_back({0, 0, surface->w, surface->h});
     }
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-    shown_ = std::move(image);
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void SdlHost::take_screenshot(const Machine& machine)
@@ -548,10 +644,12 @@ void SdlHost::while_blocked(Machine& machine)
 
 void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt)
 {
-    (void)exit_status;
     (void)prompt; // the window itself waits for the key
     present(machine, false);
-    finish_on_terminal(machine.console, untrapped_message, false);
+    // The console gets what the PC's console got from the program: the error
+    // trap's message, and a failure no trap took; the farewell stays in the
+    // window alone.
+    finish_on_terminal(machine.console, untrapped_message, false, exit_status != 0);
     // Nobody could press a key in a window nobody sees.
     if (closed_ || invisible_) {
         return;

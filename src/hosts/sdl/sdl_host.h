@@ -1,7 +1,7 @@
-// The desktop host: an SDL2 window showing the machine's screen, scaled by the
-// largest whole multiple that fits (or filling the window at the right
-// aspect), with keys from the keyboard. Only the rows that changed are
-// converted and sent to the window.
+// The desktop host: an SDL2 window showing the machine's screen, scaled as
+// picture_scaling.h says (whole multiples where they fill the window, else
+// sharp scaling; or filling it at the right aspect), with keys from the
+// keyboard. Only the rows that changed are converted and sent to the window.
 #pragma once
 
 #include <memory>
@@ -13,19 +13,22 @@
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/key_script.h"
 #include "hosts/common/output_file.h"
+#include "hosts/common/picture_scaling.h"
 #include "hosts/common/screen_image.h"
+#include "platform/graphics_screen.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace zarv {
 
 struct SdlOptions {
     int scale = 0; // 0: the largest whole multiple that fits the desktop
     bool fullscreen = false;
-    bool stretch = false; // fill the window at 4:3 instead of whole multiples
+    ScaleMode scale_mode = ScaleMode::best;
     PaceSettings pace;
     PaletteChoice palette = PaletteChoice::standard;
     std::string screenshot_dir;        // empty: the pictures folder
@@ -61,6 +64,14 @@ private:
     void present(const Machine& machine, bool whole);
     // Where the picture goes on a new or resized window surface.
     void lay_out(const SDL_Surface& surface);
+    // One stretch of changed picture pixels: columns [x0, x1] of rows [y0, y1].
+    struct Change {
+        int x0, x1, y0, y1;
+    };
+    // Brings the kept picture up to date; the changes, in the kept list.
+    void find_changes(const Console& console, bool whole);
+    // Converts the window rows and columns that show the change.
+    SDL_Rect draw_change(SDL_Surface& surface, const Change& change);
     void take_screenshot(const Machine& machine);
     void record_poll(const Machine& machine);
     void update_title();
@@ -74,19 +85,33 @@ private:
     uint32_t seen_switches_ = 0;
     bool key_taken_ = false; // this poll hands the program a key
 
-    // What the window shows: the last image presented, and where it goes.
-    IndexedImage shown_;
+    // What the window shows: the screen as last presented, in the model's
+    // own terms for finding what changed, and as palette indices, changed
+    // rows only brought up to date.
+    ScreenMode shown_mode_ = ScreenMode::text;
+    bool shown_valid_ = false;
+    std::array<Plane, 4> shown_planes_{};
     TextScreen shown_text_;
-    bool shown_text_valid_ = false;
+    IndexedImage picture_;
+    std::vector<Change> changes_;
+    std::vector<SDL_Rect> rects_;
+    // Where the picture goes, and what each of its window pixels shows.
     int surface_width_ = 0;
     int surface_height_ = 0;
-    int area_x_ = 0;
-    int area_y_ = 0;
-    std::vector<int> column_source_; // per window column of the area: the image column
-    std::vector<int> row_source_;    // per window row of the area: the image row
-    int row_source_height_ = 0;      // the image height row_source_ was made for
+    PictureArea area_;
+    std::vector<Tap> column_taps_;
+    std::vector<Tap> row_taps_;
+    int row_taps_height_ = 0; // the picture height row_taps_ were made for
+    std::array<PaletteColour, 16> rgb_{};
+    // The window surface's colour channels: for blended pixels.
+    struct {
+        int red_shift = 0, green_shift = 0, blue_shift = 0;
+        int red_loss = 0, green_loss = 0, blue_loss = 0;
+        uint32_t alpha = 0;
+    } channels_;
     bool layout_dirty_ = true;
     bool full_screen_ = false;
+    bool system_full_screen_ = false; // the window manager's full screen, not a borderless window
     struct {
         int x = 0, y = 0, w = 640, h = 480;
     } windowed_; // where the window was before full screen
