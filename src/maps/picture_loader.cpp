@@ -77,6 +77,8 @@ public:
         send_finished();
         if (row_offset_ < static_cast<std::size_t>(plane_size_bytes)) {
             const uint8_t* row = rows_[current_].data();
+            const auto y = static_cast<int>(row_offset_ / plane_line_bytes);
+            note_rows_written(screen_, y, done > 0 ? y : y - 1);
             for (std::size_t p = 0; p < 4 && done > 0; ++p) {
                 const int32_t line = std::min(done, plane_line_bytes);
                 std::memcpy(screen_.planes[p].data() + row_offset_, row + p * plane_line_bytes,
@@ -94,6 +96,8 @@ private:
         if (finished_offset_ != no_row) {
             // Whole plane lines, each a copy of a size known here.
             const uint8_t* row = rows_[current_ ^ 1U].data();
+            const auto y = static_cast<int>(finished_offset_ / plane_line_bytes);
+            note_rows_written(screen_, y, y);
             for (std::size_t p = 0; p < 4; ++p) {
                 std::memcpy(screen_.planes[p].data() + finished_offset_, row + p * plane_line_bytes, plane_line_bytes);
             }

@@ -51,6 +51,7 @@ void fill_row_span(GraphicsScreen& screen, int y, int from, int to, uint8_t colo
     const int last = to / 8;
     const auto first_mask = static_cast<uint8_t>(0xFFU >> (from % 8));
     const auto last_mask = static_cast<uint8_t>(0xFFU << (7 - to % 8));
+    note_rows_written(screen, y, y);
     for (unsigned p = 0; p < 4; ++p) {
         uint8_t* const row = screen.planes[p].data() + plane_offset(0, y);
         const uint8_t bits = plane_fill(colour, p);
@@ -74,6 +75,7 @@ void fill_column_span(GraphicsScreen& screen, int x, int from, int to, uint8_t c
         set[p] = plane_fill(colour, p) & bit;
     }
     const auto keep = static_cast<uint8_t>(~bit);
+    note_rows_written(screen, from, to);
     uint8_t* const p0 = screen.planes[0].data();
     uint8_t* const p1 = screen.planes[1].data();
     uint8_t* const p2 = screen.planes[2].data();
@@ -189,9 +191,18 @@ void store_prefix(uint8_t* at, uint64_t bits, std::size_t count)
 
 void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out)
 {
-    if (out.size() < static_cast<std::size_t>(screen_pixel_count)) {
+    read_pixel_rows(screen, 0, screen_height_px - 1, out);
+}
+
+void read_pixel_rows(const GraphicsScreen& screen, int first_y, int last_y, std::span<uint8_t> out)
+{
+    if (first_y < 0 || last_y >= screen_height_px || first_y > last_y ||
+        out.size() < static_cast<std::size_t>((last_y - first_y + 1) * screen_width_px)) {
         raise_error(ErrorCode::illegal_function_call);
     }
+    // A pixel row is 80 plane bytes, five steps of sixteen below.
+    const std::size_t begin = plane_offset(0, first_y);
+    const std::size_t end = plane_offset(0, last_y + 1);
     const uint8_t* const p0 = screen.planes[0].data();
     const uint8_t* const p1 = screen.planes[1].data();
     const uint8_t* const p2 = screen.planes[2].data();
@@ -215,7 +226,7 @@ void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out)
         first = _mm_or_si128(_mm_and_si128(low, threes), _mm_and_si128(_mm_slli_epi16(high, 2), twelves));
         second = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(low, 2), threes), _mm_and_si128(high, twelves));
     };
-    for (std::size_t k = 0; k < static_cast<std::size_t>(plane_size_bytes); k += 16) {
+    for (std::size_t k = begin; k < end; k += 16) {
         const auto load = [k](const uint8_t* plane) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + k));
         };
@@ -236,11 +247,11 @@ void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out)
             _mm_and_si128(bits15, low_nibble),
             _mm_and_si128(bits04, low_nibble),
         };
-        transpose_eight(pixels, out.data() + 8 * k);
+        transpose_eight(pixels, out.data() + 8 * (k - begin));
     }
 #else
     uint8_t* eight = out.data();
-    for (std::size_t k = 0; k < static_cast<std::size_t>(plane_size_bytes); ++k, eight += 8) {
+    for (std::size_t k = begin; k < end; ++k, eight += 8) {
         const uint64_t word = plane_expansion[p0[k]] | plane_expansion[p1[k]] << 1 | plane_expansion[p2[k]] << 2 |
                               plane_expansion[p3[k]] << 3;
         std::memcpy(eight, &word, sizeof word);
@@ -250,6 +261,7 @@ void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out)
 
 void fill_screen(GraphicsScreen& screen, uint8_t colour)
 {
+    note_rows_written(screen, 0, screen_height_px - 1);
     for (unsigned p = 0; p < 4; ++p) {
         screen.planes[p].fill(plane_fill(colour, p));
     }
@@ -371,6 +383,7 @@ void put_block_xor(GraphicsScreen& screen, int16_t x, int16_t y, ConstBlockStora
     }
     const int row_bytes = (width + 7) / 8;
     const int shift = x % 8;
+    note_rows_written(screen, y, y + height - 1);
     std::size_t k = 4;
     for (int j = 0; j < height; ++j) {
         for (unsigned p = 0; p < 4; ++p) {
@@ -399,6 +412,7 @@ void blank_pixel_rows(GraphicsScreen& screen, int first_y, int last_y)
     if (last_y < first_y) {
         return;
     }
+    note_rows_written(screen, first_y, last_y);
     for (Plane& plane : screen.planes) {
         std::memset(plane.data() + plane_offset(0, first_y), 0,
                     static_cast<std::size_t>((last_y - first_y + 1) * plane_line_bytes));
@@ -410,6 +424,7 @@ void move_pixel_rows_up(GraphicsScreen& screen, int first_y, int last_y, int dis
     if (last_y < first_y) {
         return;
     }
+    note_rows_written(screen, first_y - distance, last_y - distance);
     for (Plane& plane : screen.planes) {
         std::memmove(plane.data() + plane_offset(0, first_y - distance), plane.data() + plane_offset(0, first_y),
                      static_cast<std::size_t>((last_y - first_y + 1) * plane_line_bytes));
@@ -432,6 +447,7 @@ void draw_glyph_cell(GraphicsScreen& screen, int x, int y, const std::array<uint
     // again after every byte store, which may alias it.
     uint64_t halves[2] = {};
     std::memcpy(halves, glyph.data(), sizeof halves);
+    note_rows_written(screen, y, y + 15);
     for (unsigned p = 0; p < 4; ++p) {
         const uint64_t mask = plane_fill(colour, p) != 0 ? ~uint64_t{0} : 0;
         uint8_t* byte = screen.planes[p].data() + plane_offset(x, y);
@@ -453,6 +469,7 @@ void draw_glyph_cells(GraphicsScreen& screen, int x, int y, std::span<const uint
     }
     const std::size_t start = plane_offset(x, y);
     const std::size_t total = characters.size();
+    note_rows_written(screen, y, y + 15);
     for (std::size_t done = 0; done < total;) {
         // Past the last whole eight, the last eight cells once more: the
         // cells they share with the eight before are written twice alike.

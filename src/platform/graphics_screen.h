@@ -25,7 +25,20 @@ struct GraphicsScreen {
     std::array<Plane, 4> planes{};
     // Bits 0 to 3 select planes 0 to 3 for write_plane_byte; higher bits select nothing.
     uint8_t plane_mask = 15;
+    // How often each pixel row has been written to: a host that shows the
+    // screen compares these counts with the ones it last saw, and looks at
+    // the pixels of the rows whose count moved only. Every operation that
+    // writes to the planes counts the rows it writes (note_rows_written).
+    std::array<uint32_t, screen_height_px> row_writes{};
 };
+
+// Counts a write to pixel rows [first_y, last_y]; rows off the screen are skipped.
+inline void note_rows_written(GraphicsScreen& screen, int first_y, int last_y)
+{
+    for (int y = first_y < 0 ? 0 : first_y; y <= last_y && y < screen_height_px; ++y) {
+        ++screen.row_writes[static_cast<std::size_t>(y)];
+    }
+}
 
 inline std::size_t plane_offset(int x, int y)
 {
@@ -52,6 +65,7 @@ inline void set_pixel(GraphicsScreen& screen, int x, int y, uint8_t colour)
     }
     const std::size_t offset = plane_offset(x, y);
     const auto bit = static_cast<uint8_t>(0x80U >> (x % 8));
+    ++screen.row_writes[static_cast<std::size_t>(y)];
     for (unsigned p = 0; p < 4; ++p) {
         uint8_t& byte = screen.planes[p][offset];
         byte = ((colour >> p) & 1U) != 0 ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
@@ -61,6 +75,9 @@ inline void set_pixel(GraphicsScreen& screen, int x, int y, uint8_t colour)
 // The pixel view of the whole screen: `out` (screen_pixel_count bytes) gets
 // the palette index of every pixel, row by row.
 void read_pixels(const GraphicsScreen& screen, std::span<uint8_t> out);
+
+// The same of pixel rows [first_y, last_y] alone, from the start of `out`.
+void read_pixel_rows(const GraphicsScreen& screen, int first_y, int last_y, std::span<uint8_t> out);
 
 // Every pixel takes `colour`.
 void fill_screen(GraphicsScreen& screen, uint8_t colour);
@@ -116,6 +133,9 @@ inline void write_plane_run(GraphicsScreen& screen, int32_t offset, uint8_t valu
 {
     if (offset < 0 || count < 0 || offset > plane_size_bytes - count) {
         raise_error(ErrorCode::illegal_function_call);
+    }
+    if (count > 0) {
+        note_rows_written(screen, offset / plane_line_bytes, (offset + count - 1) / plane_line_bytes);
     }
     for (unsigned p = 0; p < 4; ++p) {
         if (((screen.plane_mask >> p) & 1U) != 0) {

@@ -107,16 +107,17 @@ int child_end_descriptor(pid_t child)
 #endif
 }
 
-// Waits up to one host turn for the child to end: at once when it does.
-void wait_a_turn_for(int child_end)
+// Waits up to one host turn for the child to end, and no longer when it
+// does; true when it has ended.
+bool wait_a_turn_for(int child_end)
 {
     if (child_end >= 0) {
         pollfd watch{child_end, POLLIN, 0};
-        (void)poll(&watch, 1, host_turn_interval_ms);
-        return;
+        return poll(&watch, 1, host_turn_interval_ms) > 0;
     }
     const timespec pause{0, host_turn_interval_ms * 1000L * 1000L};
     nanosleep(&pause, nullptr);
+    return false;
 }
 #endif
 
@@ -170,9 +171,10 @@ int start_and_wait(const std::string& interpreter, const Text& command, Machine*
         if (done == child || (done < 0 && errno != EINTR)) {
             break;
         }
-        if (done == 0) {
+        // A command that ends within a turn is reaped before the host's
+        // next turn: a short command costs the program no more than its run.
+        if (done == 0 && !wait_a_turn_for(child_end)) {
             host->while_blocked(*machine); // may end the program: the guard ends the child
-            wait_a_turn_for(child_end);
         }
     }
     guard.reaped();

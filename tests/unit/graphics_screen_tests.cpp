@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "maps/picture_loader.h"
 #include "platform/console.h"
 #include "platform/errors.h"
+#include "platform/font.h"
 #include "support/test_support.h"
 
 namespace zarv {
@@ -362,6 +365,64 @@ TEST(Planes, WritePlaneByteObeysTheSelection)
         ADD_FAILURE();
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.number(), 5);
+    }
+}
+
+// A host shows only the rows whose write count moved: every operation that
+// changes a row must count it.
+TEST(GraphicsScreen, EveryWriteCountsTheRowsItChanges)
+{
+    const std::vector<int16_t> marker = [] {
+        GraphicsScreen s;
+        draw_circle(s, 20, 20, 3, 12);
+        std::vector<int16_t> storage(101);
+        capture_block(s, 17, 17, 23, 23, storage);
+        return storage;
+    }();
+    std::vector<uint8_t> picture(128, 0);
+    for (int k = 0; k < 3000; ++k) {
+        picture.push_back(static_cast<uint8_t>(k % 7 == 0 ? 0xC0 | (k % 64) : k % 191));
+    }
+    const std::vector<uint8_t> text = {'Z', 'A', 'R', 'V', ' ', 'Q', 'U', 'I', 'Z', '!'};
+    struct Case {
+        const char* name;
+        std::function<void(GraphicsScreen&)> write;
+    };
+    const Case cases[] = {
+        {"set_pixel", [](GraphicsScreen& s) { set_pixel(s, 5, 300, 9); }},
+        {"a horizontal line", [](GraphicsScreen& s) { draw_line(s, 1, 260, 640, 260, 3); }},
+        {"a vertical line", [](GraphicsScreen& s) { draw_line(s, 100, 0, 100, 440, 5); }},
+        {"a slanted line", [](GraphicsScreen& s) { draw_line(s, 10, 10, 200, 90, 6); }},
+        {"a circle", [](GraphicsScreen& s) { draw_circle(s, 320, 220, 3, 12); }},
+        {"fill_screen", [](GraphicsScreen& s) { fill_screen(s, 0); }},
+        {"put_block_xor", [&](GraphicsScreen& s) { put_block_xor(s, 401, 63, marker); }},
+        {"write_plane_byte", [](GraphicsScreen& s) { write_plane_byte(s, 80 * 77 + 79, 0x5A); }},
+        {"write_plane_run", [](GraphicsScreen& s) { write_plane_run(s, 80 * 100 + 70, 0xFF, 200); }},
+        {"blank_pixel_rows", [](GraphicsScreen& s) { blank_pixel_rows(s, 32, 63); }},
+        {"move_pixel_rows_up", [](GraphicsScreen& s) { move_pixel_rows_up(s, 16, 463, 16); }},
+        {"draw_glyph_cell", [](GraphicsScreen& s) { draw_glyph_cell(s, 8, 32, cp437_glyphs['A'], 14); }},
+        {"draw_glyph_cell off the byte grid",
+         [](GraphicsScreen& s) { draw_glyph_cell(s, 3, 40, cp437_glyphs['B'], 2); }},
+        {"draw_glyph_cells", [&](GraphicsScreen& s) { draw_glyph_cells(s, 16, 176, text, cp437_glyphs, 15); }},
+        {"a map picture", [&](GraphicsScreen& s) { decode_map_picture(s, picture); }},
+        {"a map picture that ends in a row",
+         [&](GraphicsScreen& s) { decode_map_picture(s, std::span<const uint8_t>(picture).first(128 + 100)); }},
+    };
+    for (const Case& c : cases) {
+        GraphicsScreen screen = patterned_screen();
+        const GraphicsScreen before = screen;
+        c.write(screen);
+        for (int y = 0; y < screen_height_px; ++y) {
+            bool changed = false;
+            for (std::size_t p = 0; p < 4; ++p) {
+                changed = changed || std::memcmp(&screen.planes[p][plane_offset(0, y)],
+                                                 &before.planes[p][plane_offset(0, y)], plane_line_bytes) != 0;
+            }
+            const auto row = static_cast<std::size_t>(y);
+            if (changed) {
+                EXPECT_NE(screen.row_writes[row], before.row_writes[row]) << c.name << ": row " << y;
+            }
+        }
     }
 }
 

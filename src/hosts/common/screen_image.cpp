@@ -1,44 +1,11 @@
 // Rendering the screens into palette-index images.
 #include "hosts/common/screen_image.h"
 
-#include <array>
-#include <cstring>
-
 #include "platform/font.h"
 
 namespace zarv {
 
 namespace {
-
-// Byte b of a plane spread over eight pixels: bit 7 - i of b becomes bit 0
-// of byte i, so that the four planes' spreads shifted by their numbers and
-// or-ed together are eight palette indices.
-constexpr std::array<uint64_t, 256> plane_spread = [] {
-    std::array<uint64_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b) {
-        for (unsigned i = 0; i < 8; ++i) {
-            table[b] |= static_cast<uint64_t>((b >> (7 - i)) & 1U) << (8 * i);
-        }
-    }
-    return table;
-}();
-
-void draw_graphics_part(const GraphicsScreen& screen, IndexedImage& image, int first_x, int last_x, int first_y,
-                        int last_y)
-{
-    const int first_byte = first_x / 8;
-    const int last_byte = last_x / 8;
-    for (int y = first_y; y <= last_y; ++y) {
-        uint8_t* out = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
-        for (int k = first_byte; k <= last_byte; ++k) {
-            const std::size_t offset = plane_offset(8 * k, y);
-            const uint64_t eight =
-                plane_spread[screen.planes[0][offset]] | plane_spread[screen.planes[1][offset]] << 1 |
-                plane_spread[screen.planes[2][offset]] << 2 | plane_spread[screen.planes[3][offset]] << 3;
-            std::memcpy(out + 8 * k, &eight, sizeof eight); // little-endian: byte i is pixel i
-        }
-    }
-}
 
 void draw_text_part(const TextScreen& text, IndexedImage& image, int first_x, int last_x, int first_y, int last_y)
 {
@@ -69,7 +36,9 @@ int screen_image_height(const Console& console)
 void draw_screen_part(const Console& console, IndexedImage& image, int first_x, int last_x, int first_y, int last_y)
 {
     if (console.mode == ScreenMode::graphics) {
-        draw_graphics_part(console.graphics, image, first_x, last_x, first_y, last_y);
+        // Whole rows: a row's conversion costs little more than a part's.
+        read_pixel_rows(console.graphics, first_y, last_y,
+                        std::span<uint8_t>(image.pixels).subspan(static_cast<std::size_t>(first_y * image.width)));
     } else {
         draw_text_part(console.text, image, first_x, last_x, first_y, last_y);
     }

@@ -23,8 +23,8 @@ int screen_image_height(const Console& console);
 
 // Draws pixels [first_x, last_x] of rows [first_y, last_y] of the current
 // screen into `image`, which has the screen's size (640 x its height): a
-// host that keeps its image brings the changed part up to date. Text cells
-// are drawn whole, so the part grows to whole cells on the text screen.
+// host that keeps its image brings the changed part up to date. Whole rows
+// are drawn on the graphics screen, whole cells on the text screen.
 void draw_screen_part(const Console& console, IndexedImage& image, int first_x, int last_x, int first_y, int last_y);
 
 } // namespace zarv

@@ -9,9 +9,15 @@
 #endif
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#define ZARV_LOOKUP_BY_SHUFFLE 1
+#endif
 
 #include "hosts/common/cp437_unicode.h"
 #include "hosts/common/key_table.h"
@@ -28,6 +34,8 @@ namespace {
 
 constexpr const char* window_title = "ZARV Quiz";
 constexpr double title_message_seconds = 3.0;
+// How long the first frame waits for the window to be shown.
+constexpr double first_frame_wait_seconds = 0.25;
 // More changed stretches than this in one frame are sent as one rectangle.
 constexpr std::size_t most_rectangles = 64;
 
@@ -145,6 +153,63 @@ bool window_manager_present(SDL_Window* window)
     return true;
 }
 
+// The colours of `count` palette indices, 4 bytes a pixel.
+void colours_of_plain(const uint8_t* indices, uint32_t* out, int count, const std::array<uint32_t, 16>& colours)
+{
+    for (int i = 0; i < count; ++i) {
+        out[i] = colours[indices[i]];
+    }
+}
+
+#if defined(ZARV_LOOKUP_BY_SHUFFLE)
+// Sixteen at a time: a byte shuffle looks up each byte of the sixteen
+// colours at once, and the four bytes are put together pixel by pixel.
+[[gnu::target("ssse3")]] void colours_of_shuffled(const uint8_t* indices, uint32_t* out, int count,
+                                                  const std::array<uint32_t, 16>& colours)
+{
+    alignas(16) uint8_t byte_tables[4][16];
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < 16; ++i) {
+            byte_tables[b][i] = static_cast<uint8_t>(colours[static_cast<std::size_t>(i)] >> (8 * b));
+        }
+    }
+    const __m128i t0 = _mm_load_si128(reinterpret_cast<const __m128i*>(byte_tables[0]));
+    const __m128i t1 = _mm_load_si128(reinterpret_cast<const __m128i*>(byte_tables[1]));
+    const __m128i t2 = _mm_load_si128(reinterpret_cast<const __m128i*>(byte_tables[2]));
+    const __m128i t3 = _mm_load_si128(reinterpret_cast<const __m128i*>(byte_tables[3]));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        const __m128i b0 = _mm_shuffle_epi8(t0, index);
+        const __m128i b1 = _mm_shuffle_epi8(t1, index);
+        const __m128i b2 = _mm_shuffle_epi8(t2, index);
+        const __m128i b3 = _mm_shuffle_epi8(t3, index);
+        const __m128i low01 = _mm_unpacklo_epi8(b0, b1);
+        const __m128i high01 = _mm_unpackhi_epi8(b0, b1);
+        const __m128i low23 = _mm_unpacklo_epi8(b2, b3);
+        const __m128i high23 = _mm_unpackhi_epi8(b2, b3);
+        auto* at = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(at, _mm_unpacklo_epi16(low01, low23));
+        _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(low01, low23));
+        _mm_storeu_si128(at + 2, _mm_unpacklo_epi16(high01, high23));
+        _mm_storeu_si128(at + 3, _mm_unpackhi_epi16(high01, high23));
+    }
+    colours_of_plain(indices + i, out + i, count - i, colours);
+}
+#endif
+
+void colours_of(const uint8_t* indices, uint32_t* out, int count, const std::array<uint32_t, 16>& colours)
+{
+#if defined(ZARV_LOOKUP_BY_SHUFFLE)
+    static const bool shuffle = __builtin_cpu_supports("ssse3") != 0;
+    if (shuffle) {
+        colours_of_shuffled(indices, out, count, colours);
+        return;
+    }
+#endif
+    colours_of_plain(indices, out, count, colours);
+}
+
 // The first and one-past-last window position whose taps show picture
 // positions in [first, last].
 std::pair<int, int> window_span(const std::vector<Tap>& taps, int first, int last)
@@ -183,6 +248,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
     }
     std::unique_ptr<SdlHost> host(new SdlHost(options));
     host->invisible_ = invisible;
+    host->opened_at_ = steady_seconds();
     host->record_ = std::move(record);
     double frame_seconds = 1.0 / 60.0;
     int scale = options.scale;
@@ -208,10 +274,22 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
     // changed rows costs next to nothing, where a GL texture path would
     // redraw the whole window every frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(host->window_) == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(host->window_);
+    if (surface == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
+    // The window's memory and the kept picture are made ready (black) while
+    // the window is still being put on the screen, so that the first frame
+    // shown costs no more than any other.
+    if (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0) {
+        std::memset(surface->pixels, 0,
+                    static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch));
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+    }
+    host->picture_.pixels.assign(static_cast<std::size_t>(screen_pixel_count), 0);
     host->title_ = window_title;
     if (options.fullscreen) {
         host->toggle_fullscreen();
@@ -306,6 +384,7 @@ void SdlHost::handle_key(Machine& machine, const void* raw)
 
 void SdlHost::pump_events(Machine& machine)
 {
+    bool exposed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -323,11 +402,17 @@ void SdlHost::pump_events(Machine& machine)
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 layout_dirty_ = true;
-                present(machine, true);
+                exposed = true;
+                exposed_ = true;
             }
             break;
         default: break;
         }
+    }
+    // A window that was shown, uncovered or resized is drawn whole once,
+    // however many of those events came together.
+    if (exposed) {
+        present(machine, true);
     }
     update_title();
 }
@@ -367,6 +452,7 @@ void SdlHost::lay_out(const SDL_Surface& surface)
     }
     area_ = picture_area(surface.w, surface.h, mode);
     column_taps_ = scale_taps(area_.width, screen_width_px, area_.smooth);
+    whole_columns_ = !area_.smooth && area_.width % screen_width_px == 0 ? area_.width / screen_width_px : 0;
     row_taps_height_ = 0;
     layout_dirty_ = false;
 }
@@ -378,12 +464,12 @@ void SdlHost::find_changes(const Console& console, bool whole)
     if (whole) {
         draw_screen_part(console, picture_, 0, picture_.width - 1, 0, height - 1);
         shown_planes_ = console.graphics.planes;
+        shown_row_writes_ = console.graphics.row_writes;
         shown_text_ = console.text;
         changes_.push_back({0, picture_.width - 1, 0, height - 1});
         return;
     }
     auto add = [&](int x0, int x1, int y0, int y1) {
-        draw_screen_part(console, picture_, x0, x1, y0, y1);
         if (!changes_.empty() && changes_.back().y1 == y0 - 1 && changes_.back().x0 == x0 && changes_.back().x1 == x1) {
             changes_.back().y1 = y1;
         } else {
@@ -391,32 +477,38 @@ void SdlHost::find_changes(const Console& console, bool whole)
         }
     };
     if (console.mode == ScreenMode::graphics) {
-        // A row changed where any plane's bytes of it did; the changed bytes
-        // give its columns, eight pixels a byte.
-        for (int y = 0; y < height; ++y) {
-            const std::size_t row = plane_offset(0, y);
-            int first = plane_line_bytes;
-            int last = -1;
-            for (std::size_t p = 0; p < 4; ++p) {
-                const uint8_t* now = console.graphics.planes[p].data() + row;
-                uint8_t* before = shown_planes_[p].data() + row;
-                if (std::memcmp(now, before, plane_line_bytes) == 0) {
-                    continue;
+        // Only a row written to since can have changed, and it changed if
+        // any plane's bytes of it did; it is then sent whole, which costs
+        // little more than a part of it. The kept picture is brought up to
+        // date a run of changed rows at a time.
+        int run = -1; // the first row of the run of changed rows, if any
+        for (int y = 0; y <= height; ++y) {
+            bool changed = false;
+            if (y < height) {
+                const auto index = static_cast<std::size_t>(y);
+                const std::size_t row = plane_offset(0, y);
+                if (console.graphics.row_writes[index] != shown_row_writes_[index]) {
+                    shown_row_writes_[index] = console.graphics.row_writes[index];
+                    for (std::size_t p = 0; p < 4; ++p) {
+                        const uint8_t* now = console.graphics.planes[p].data() + row;
+                        uint8_t* before = shown_planes_[p].data() + row;
+                        if (std::memcmp(now, before, plane_line_bytes) != 0) {
+                            std::memcpy(before, now, plane_line_bytes);
+                            changed = true;
+                        }
+                    }
+                } else {
+                    assert(std::memcmp(&console.graphics.planes[0][row], &shown_planes_[0][row], plane_line_bytes) ==
+                               0 &&
+                           "a write to the graphics screen counted no rows");
                 }
-                int k0 = 0;
-                while (now[k0] == before[k0]) {
-                    ++k0;
-                }
-                int k1 = plane_line_bytes - 1;
-                while (now[k1] == before[k1]) {
-                    --k1;
-                }
-                first = std::min(first, k0);
-                last = std::max(last, k1);
-                std::memcpy(before, now, plane_line_bytes);
             }
-            if (last >= 0) {
-                add(8 * first, 8 * last + 7, y, y);
+            if (changed) {
+                add(0, picture_.width - 1, y, y);
+                run = run < 0 ? y : run;
+            } else if (run >= 0) {
+                draw_screen_part(console, picture_, 0, picture_.width - 1, run, y - 1);
+                run = -1;
             }
         }
     } else {
@@ -434,8 +526,10 @@ void SdlHost::find_changes(const Console& console, bool whole)
                     shown_text_.cells[static_cast<std::size_t>((row - 1) * text_columns + column - 1)] =
                         cell_at(console.text, row, column);
                 }
-                add(glyph_width_px * (first - 1), glyph_width_px * last - 1, glyph_height_px * (row - 1),
-                    glyph_height_px * row - 1);
+                const int x0 = glyph_width_px * (first - 1);
+                const int x1 = glyph_width_px * last - 1;
+                draw_screen_part(console, picture_, x0, x1, glyph_height_px * (row - 1), glyph_height_px * row - 1);
+                add(x0, x1, glyph_height_px * (row - 1), glyph_height_px * row - 1);
             }
         }
     }
@@ -473,11 +567,31 @@ SDL_Rect SdlHost::draw_change(SDL_Surface& surface, const Change& change)
         }
         const uint8_t* upper = picture_.pixels.data() + static_cast<std::ptrdiff_t>(ty.a) * picture_.width;
         const uint8_t* lower = picture_.pixels.data() + static_cast<std::ptrdiff_t>(ty.b) * picture_.width;
+        // Two alike picture rows blend to the same row: most of a text screen.
+        const bool one_row = ty.weight == 0 || std::memcmp(upper + change.x0, lower + change.x0,
+                                                           static_cast<std::size_t>(change.x1 - change.x0 + 1)) == 0;
+        if (whole_columns_ == 1 && one_row && bytes_per_pixel == 4) {
+            colours_of(upper + change.x0, reinterpret_cast<uint32_t*>(out), change.x1 - change.x0 + 1, colours_);
+            continue;
+        }
+        if (whole_columns_ > 0 && one_row && bytes_per_pixel == 4) {
+            // A whole multiple: each picture pixel's colour written that many times.
+            auto* pixels = reinterpret_cast<uint32_t*>(out);
+            for (int x = column_taps_[static_cast<std::size_t>(column0)].a; x <= change.x1; ++x) {
+                const uint32_t colour = colours_[upper[x]];
+                for (int k = 0; k < whole_columns_; ++k) {
+                    *pixels++ = colour;
+                }
+            }
+            continue;
+        }
         for (int column = column0; column < column1; ++column) {
             const Tap tx = column_taps_[static_cast<std::size_t>(column)];
-            uint32_t colour = colours_[upper[tx.a]];
-            if (tx.weight != 0 || ty.weight != 0) {
-                const PaletteColour& c00 = rgb_[upper[tx.a]];
+            const uint8_t i00 = upper[tx.a];
+            uint32_t colour = colours_[i00];
+            // Only where picture pixels of two colours meet is there anything to blend.
+            if (i00 != upper[tx.b] || i00 != lower[tx.a] || i00 != lower[tx.b]) {
+                const PaletteColour& c00 = rgb_[i00];
                 const PaletteColour& c01 = rgb_[upper[tx.b]];
                 const PaletteColour& c10 = rgb_[lower[tx.a]];
                 const PaletteColour& c11 = rgb_[lower[tx.b]];
@@ -499,6 +613,11 @@ SDL_Rect SdlHost::draw_change(SDL_Surface& surface, const Change& change)
 
 void SdlHost::present(const Machine& machine, bool whole)
 {
+    // Nothing drawn into a window not yet on the screen would be seen: the
+    // first frame waits for the window to be shown, or a moment at most.
+    if (!exposed_ && steady_seconds() < opened_at_ + first_frame_wait_seconds) {
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return;
@@ -510,7 +629,9 @@ void SdlHost::present(const Machine& machine, bool whole)
     const Console& console = machine.console;
     const int height = screen_image_height(console);
     if (!shown_valid_ || shown_mode_ != console.mode || picture_.height != height) {
-        picture_ = {screen_width_px, height, std::vector<uint8_t>(static_cast<std::size_t>(screen_width_px * height))};
+        picture_.width = screen_width_px;
+        picture_.height = height;
+        picture_.pixels.resize(static_cast<std::size_t>(screen_width_px * height));
         shown_mode_ = console.mode;
         shown_valid_ = true;
         whole = true;

@@ -91,6 +91,7 @@ private:
     ScreenMode shown_mode_ = ScreenMode::text;
     bool shown_valid_ = false;
     std::array<Plane, 4> shown_planes_{};
+    std::array<uint32_t, screen_height_px> shown_row_writes_{};
     TextScreen shown_text_;
     IndexedImage picture_;
     std::vector<Change> changes_;
@@ -100,6 +101,7 @@ private:
     int surface_height_ = 0;
     PictureArea area_;
     std::vector<Tap> column_taps_;
+    int whole_columns_ = 0; // window columns a picture column, when a whole number
     std::vector<Tap> row_taps_;
     int row_taps_height_ = 0; // the picture height row_taps_ were made for
     std::array<PaletteColour, 16> rgb_{};
@@ -110,6 +112,8 @@ private:
         uint32_t alpha = 0;
     } channels_;
     bool layout_dirty_ = true;
+    bool exposed_ = false; // the window has been shown
+    double opened_at_ = 0;
     bool full_screen_ = false;
     bool system_full_screen_ = false; // the window manager's full screen, not a borderless window
     struct {
