@@ -22,26 +22,85 @@ Text bytes(std::initializer_list<int> values)
     return text;
 }
 
-TEST(KeyTable, EveryHostKeyGivesThePcKeyText)
+// The one key table, column by column: the PC's own codes written out rather
+// than taken from keyboard.h, so that a wrong constant there shows here.
+TEST(KeyTable, EveryNamedKeyHasOneTextInEveryVocabulary)
 {
     struct Case {
-        HostKey key;
+        const char* token;
+        const char* browser;
         Text text;
     };
-    // The PC's own codes, written out rather than taken from keyboard.h, so
-    // that a wrong constant there shows here.
     const Case cases[] = {
-        {HostKey::escape, bytes({27})},    {HostKey::enter, bytes({13})},         {HostKey::backspace, bytes({8})},
-        {HostKey::tab, bytes({9})},        {HostKey::up, bytes({0, 72})},         {HostKey::down, bytes({0, 80})},
-        {HostKey::left, bytes({0, 75})},   {HostKey::right, bytes({0, 77})},      {HostKey::home, bytes({0, 71})},
-        {HostKey::end, bytes({0, 79})},    {HostKey::page_up, bytes({0, 73})},    {HostKey::page_down, bytes({0, 81})},
-        {HostKey::insert, bytes({0, 82})}, {HostKey::delete_key, bytes({0, 83})}, {HostKey::f1, bytes({0, 59})},
-        {HostKey::f2, bytes({0, 60})},     {HostKey::f3, bytes({0, 61})},         {HostKey::f4, bytes({0, 62})},
-        {HostKey::f5, bytes({0, 63})},     {HostKey::f6, bytes({0, 64})},         {HostKey::f7, bytes({0, 65})},
-        {HostKey::f8, bytes({0, 66})},     {HostKey::f9, bytes({0, 67})},         {HostKey::f10, bytes({0, 68})},
+        {"Esc", "Escape", bytes({27})},
+        {"Enter", "Enter", bytes({13})},
+        {"Space", " ", bytes({32})},
+        {"Tab", "Tab", bytes({9})},
+        {"Backspace", "Backspace", bytes({8})},
+        {"Left", "ArrowLeft", bytes({0, 75})},
+        {"Right", "ArrowRight", bytes({0, 77})},
+        {"Up", "ArrowUp", bytes({0, 72})},
+        {"Down", "ArrowDown", bytes({0, 80})},
+        {"Home", "Home", bytes({0, 71})},
+        {"End", "End", bytes({0, 79})},
+        {"PageUp", "PageUp", bytes({0, 73})},
+        {"PageDown", "PageDown", bytes({0, 81})},
+        {"Insert", "Insert", bytes({0, 82})},
+        {"Delete", "Delete", bytes({0, 83})},
+        {"F1", "F1", bytes({0, 59})},
+        {"F2", "F2", bytes({0, 60})},
+        {"F3", "F3", bytes({0, 61})},
+        {"F4", "F4", bytes({0, 62})},
+        {"F5", "F5", bytes({0, 63})},
+        {"F6", "F6", bytes({0, 64})},
+        {"F7", "F7", bytes({0, 65})},
+        {"F8", "F8", bytes({0, 66})},
+        {"F9", "F9", bytes({0, 67})},
+        {"F10", "F10", bytes({0, 68})},
+    };
+    const std::string claimed = page_claimed_keys();
+    for (const Case& c : cases) {
+        EXPECT_EQ(token_key_text(c.token), c.text) << c.token;
+        EXPECT_EQ(key_text_token(c.text), c.token) << c.token;
+        EXPECT_EQ(browser_key_text(c.browser, false), c.text) << c.browser;
+        EXPECT_EQ(browser_key_text(c.browser, true), c.text) << "Ctrl+" << c.browser;
+        const bool is_claimed = claimed.find(std::string(c.browser) + "\n") != std::string::npos;
+        EXPECT_EQ(is_claimed, std::string(c.browser) != "Tab") << c.browser;
+    }
+    // The names of one vocabulary mean nothing in another.
+    EXPECT_EQ(token_key_text("Escape"), std::nullopt);
+    EXPECT_EQ(token_key_text("ArrowLeft"), std::nullopt);
+    EXPECT_EQ(browser_key_text("Esc", false), std::nullopt);
+    EXPECT_EQ(browser_key_text("Left", false), std::nullopt);
+    EXPECT_EQ(browser_key_text("Return", false), std::nullopt);
+    EXPECT_EQ(window_key_text("ArrowRight"), std::nullopt);
+}
+
+TEST(KeyTable, ThePagesCharactersAndControlLetters)
+{
+    struct Case {
+        const char* key;
+        bool ctrl;
+        std::optional<Text> text;
+    };
+    const Case cases[] = {
+        {"a", false, "a"},
+        {"E", false, "E"},
+        {"1", false, "1"},
+        {"#", false, "#"},
+        {"\u00eb", false, bytes({137})},
+        {"a", true, bytes({1})},
+        {"Z", true, bytes({26})},
+        {"1", true, std::nullopt},
+        {"Shift", false, std::nullopt},
+        {"Dead", false, std::nullopt},
+        {"Unidentified", false, std::nullopt},
+        {"\u20ac", false, std::nullopt}, // the PC has no euro sign
+        {"F11", false, std::nullopt},
+        {"", false, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pc_key_text(c.key), c.text) << static_cast<int>(c.key);
+        EXPECT_EQ(browser_key_text(c.key, c.ctrl), c.text) << c.key << (c.ctrl ? " with Ctrl" : "");
     }
     EXPECT_EQ(control_key_text('a'), bytes({1}));
     EXPECT_EQ(control_key_text('Z'), bytes({26}));

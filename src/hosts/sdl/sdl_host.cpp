@@ -25,57 +25,6 @@ constexpr double title_message_seconds = 3.0;
 // More changed stretches than this in one frame are sent as one rectangle.
 constexpr std::size_t most_rectangles = 64;
 
-// The desktop's keys without a character, in the shared key table's names.
-// Keys of the numeric pad count only while Num Lock is off; with it on they
-// give digits through text input.
-std::optional<HostKey> host_key_of(SDL_Keycode key, bool num_lock)
-{
-    switch (key) {
-    case SDLK_ESCAPE: return HostKey::escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return HostKey::enter;
-    case SDLK_BACKSPACE: return HostKey::backspace;
-    case SDLK_TAB: return HostKey::tab;
-    case SDLK_UP: return HostKey::up;
-    case SDLK_DOWN: return HostKey::down;
-    case SDLK_LEFT: return HostKey::left;
-    case SDLK_RIGHT: return HostKey::right;
-    case SDLK_HOME: return HostKey::home;
-    case SDLK_END: return HostKey::end;
-    case SDLK_PAGEUP: return HostKey::page_up;
-    case SDLK_PAGEDOWN: return HostKey::page_down;
-    case SDLK_INSERT: return HostKey::insert;
-    case SDLK_DELETE: return HostKey::delete_key;
-    case SDLK_F1: return HostKey::f1;
-    case SDLK_F2: return HostKey::f2;
-    case SDLK_F3: return HostKey::f3;
-    case SDLK_F4: return HostKey::f4;
-    case SDLK_F5: return HostKey::f5;
-    case SDLK_F6: return HostKey::f6;
-    case SDLK_F7: return HostKey::f7;
-    case SDLK_F8: return HostKey::f8;
-    case SDLK_F9: return HostKey::f9;
-    case SDLK_F10: return HostKey::f10;
-    default: break;
-    }
-    if (num_lock) {
-        return std::nullopt;
-    }
-    switch (key) {
-    case SDLK_KP_8: return HostKey::up;
-    case SDLK_KP_2: return HostKey::down;
-    case SDLK_KP_4: return HostKey::left;
-    case SDLK_KP_6: return HostKey::right;
-    case SDLK_KP_7: return HostKey::home;
-    case SDLK_KP_1: return HostKey::end;
-    case SDLK_KP_9: return HostKey::page_up;
-    case SDLK_KP_3: return HostKey::page_down;
-    case SDLK_KP_0: return HostKey::insert;
-    case SDLK_KP_PERIOD: return HostKey::delete_key;
-    default: return std::nullopt;
-    }
-}
-
 bool is_modifier(SDL_Keycode key)
 {
     switch (key) {
@@ -139,6 +88,23 @@ struct Change {
 };
 
 } // namespace
+
+std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers)
+{
+    const auto key = static_cast<SDL_Keycode>(keycode);
+    // With Num Lock on, the pad's digit keys type through text input instead.
+    const bool types_a_digit = key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD;
+    if (!(types_a_digit && (modifiers & KMOD_NUM) != 0)) {
+        if (auto text = window_key_text(SDL_GetKeyName(key))) {
+            return text;
+        }
+    }
+    // Ctrl with a letter gives its control code, as on the PC.
+    if ((modifiers & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
+        return control_key_text(static_cast<char>(key));
+    }
+    return std::nullopt;
+}
 
 SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 
@@ -258,15 +224,8 @@ void SdlHost::handle_key(Machine& machine, const void* raw)
         }
         return;
     }
-    if (const auto host_key = host_key_of(key, (mods & KMOD_NUM) != 0)) {
-        push_key(machine.keyboard, pc_key_text(*host_key));
-        return;
-    }
-    // Ctrl with a letter gives its control code, as on the PC.
-    if ((mods & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
-        if (const auto text = control_key_text(static_cast<char>(key))) {
-            push_key(machine.keyboard, *text);
-        }
+    if (const auto text = sdl_key_text(key, mods)) {
+        push_key(machine.keyboard, *text);
     }
 }
 

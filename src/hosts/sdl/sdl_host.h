@@ -32,6 +32,11 @@ struct SdlOptions {
     std::optional<ClockReading> clock; // --clock
 };
 
+// The key text of a window's key event (an SDL key code and its modifiers),
+// through the shared key table; nothing for a key that gives none or that
+// comes as text input.
+std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers);
+
 class SdlHost : public Host, private PaceClock {
 public:
     // Opens the window; `record` (when open) receives the session as a key

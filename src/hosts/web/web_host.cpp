@@ -69,67 +69,15 @@ std::string page_text(const char* name, bool& present)
     return present ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string{};
 }
 
-// The browser's names of the keys without a character.
-std::optional<HostKey> host_key_named(const std::string& name)
-{
-    struct Named {
-        const char* name;
-        HostKey key;
-    };
-    static const std::array<Named, 24> names = {{
-        {"Escape", HostKey::escape},
-        {"Enter", HostKey::enter},
-        {"Backspace", HostKey::backspace},
-        {"Tab", HostKey::tab},
-        {"ArrowUp", HostKey::up},
-        {"ArrowDown", HostKey::down},
-        {"ArrowLeft", HostKey::left},
-        {"ArrowRight", HostKey::right},
-        {"Home", HostKey::home},
-        {"End", HostKey::end},
-        {"PageUp", HostKey::page_up},
-        {"PageDown", HostKey::page_down},
-        {"Insert", HostKey::insert},
-        {"Delete", HostKey::delete_key},
-        {"F1", HostKey::f1},
-        {"F2", HostKey::f2},
-        {"F3", HostKey::f3},
-        {"F4", HostKey::f4},
-        {"F5", HostKey::f5},
-        {"F6", HostKey::f6},
-        {"F7", HostKey::f7},
-        {"F8", HostKey::f8},
-        {"F9", HostKey::f9},
-        {"F10", HostKey::f10},
-    }};
-    for (const Named& named : names) {
-        if (name == named.name) {
-            return named.key;
-        }
-    }
-    return std::nullopt;
-}
-
 // One key as the page queued it: "key:NAME" for a key without a character,
 // "char:TEXT" for a character, "ctrl:LETTER" for Ctrl with a letter.
 std::optional<Text> pc_key_of(const std::string& event)
 {
-    if (event.rfind("key:", 0) == 0) {
-        if (const auto key = host_key_named(event.substr(4))) {
-            return pc_key_text(*key);
-        }
+    const std::size_t colon = event.find(':');
+    if (colon == std::string::npos) {
         return std::nullopt;
     }
-    if (event.rfind("ctrl:", 0) == 0 && event.size() == 6) {
-        return control_key_text(event[5]);
-    }
-    if (event.rfind("char:", 0) == 0) {
-        const std::string bytes = cp437_of_utf8(event.substr(5));
-        if (bytes.size() == 1) {
-            return bytes;
-        }
-    }
-    return std::nullopt;
+    return browser_key_text(event.substr(colon + 1), event.rfind("ctrl:", 0) == 0);
 }
 
 } // namespace
