@@ -14,6 +14,7 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    picture, and toggling back restores the window.
 5. A recorded session, ended by SIGTERM, replayed headless: the replay's last
    screen must be the window's last screen, as F12 saved it.
+6. A key held down (the X server repeats it) counts once.
 """
 import os
 import shutil
@@ -357,6 +358,25 @@ def recorded_session_replays(binary, work, env):
     check(same, "the replay ends on the window's last screen")
 
 
+def a_held_key_counts_once(binary, work, env):
+    """Held for a second and a half at a question, `a` answers once: the
+    recorded session holds one `a` where the server sent some twenty."""
+    record = os.path.join(work, "held.keys")
+    program = start(binary, work, env, "--record", record)
+    window = window_of(env)
+    time.sleep(0.5)
+    send(env, window, "space", "6", "1")
+    subprocess.run(["xdotool", "keydown", "--window", window, "a"], env=env, check=True)
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "keyup", "--window", window, "a"], env=env, check=True)
+    time.sleep(0.3)
+    program.terminate()
+    finish(program)
+    answers = [line for line in open(record).read().splitlines() if line.split()[-1:] == ["a"]]
+    check(len(answers) == 1, "a held key counts once (%d presses recorded)" % len(answers))
+    os.remove(record)
+
+
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "xdotool", "xwd"):
@@ -378,6 +398,7 @@ def main():
         full_screen_on_a_bare_server(binary, work, env)
         the_record_file(binary, work, env)
         recorded_session_replays(binary, work, env)
+        a_held_key_counts_once(binary, work, env)
     finally:
         server.terminate()
         server.wait()

@@ -210,18 +210,20 @@ void SdlHost::toggle_fullscreen()
 void SdlHost::handle_key(Machine& machine, const void* raw)
 {
     const auto& event = *static_cast<const SDL_KeyboardEvent*>(raw);
+    // A held key counts once: its repeats, and the characters they type, are
+    // passed over.
+    repeating_ = event.repeat != 0;
+    if (repeating_) {
+        return;
+    }
     const SDL_Keycode key = event.keysym.sym;
     const Uint16 mods = event.keysym.mod;
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0) {
-        if (event.repeat == 0) {
-            toggle_fullscreen();
-        }
+        toggle_fullscreen();
         return;
     }
     if (key == SDLK_F12) {
-        if (event.repeat == 0) {
-            take_screenshot(machine);
-        }
+        take_screenshot(machine);
         return;
     }
     if (const auto text = sdl_key_text(key, mods)) {
@@ -237,7 +239,8 @@ void SdlHost::pump_events(Machine& machine)
         case SDL_QUIT: closed_ = true; end_program(machine);
         case SDL_KEYDOWN: handle_key(machine, &event.key); break;
         case SDL_TEXTINPUT: {
-            if ((SDL_GetModState() & KMOD_ALT) != 0) {
+            // The text of a repeat comes after its key event.
+            if ((SDL_GetModState() & KMOD_ALT) != 0 || repeating_) {
                 break;
             }
             for (const char byte : cp437_of_utf8(event.text.text)) {

@@ -101,6 +101,7 @@ private:
     bool closed_ = false;    // the window was closed, or the program told to end
     bool invisible_ = false; // SDL_VIDEODRIVER asked for a driver without a display
     bool caps_lock_ = false;
+    bool repeating_ = false; // the last key event was a held key's repeat
     std::string title_message_;
     double title_message_until_ = 0;
     std::string title_;
