@@ -7,8 +7,9 @@ set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm)
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
-# The browser build: Debian's emscripten (which brings Node.js) and nothing else.
-web=(emscripten)
+# The browser build: Debian's emscripten (which brings Node.js and Python),
+# CMake, which it only suggests, and netpbm for the page's icons.
+web=(emscripten cmake netpbm)
 # libclang-rt-dev is the sanitizer runtime of Debian's default clang; the
 # browser tests drive Debian's chromium from Node.js.
 test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3
