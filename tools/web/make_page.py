@@ -5,10 +5,10 @@ it, so that the one file plays opened from the disk as well as from a server.
 Usage: make_page.py SHELL CODE_JS OUT_HTML DATA_FILE...
 
 CODE_JS is emscripten's output, with its WebAssembly module beside it (.wasm).
-The module, emscripten's JavaScript and the data files go in gzipped and in
-base64 (the fewer bytes the page holds, the sooner it is read), the program
-first and the data at the end, so that the first frame does not wait for the
-maps: the shell's script unpacks them (its zarvPage).
+The module and the data files go in gzipped and in base64, the module first,
+so that it compiles while emscripten's JavaScript is read and run, and the
+data at the end, so that the first frame does not wait for the maps: the
+shell's script unpacks both (its zarvPage).
 """
 import base64
 import gzip
@@ -28,6 +28,8 @@ def main():
     shell = open(shell_path, encoding="utf-8").read()
     code = open(code_path, encoding="utf-8").read()
     module = open(os.path.splitext(code_path)[0] + ".wasm", "rb").read()
+    if re.search(r"</script", code, re.IGNORECASE):
+        sys.exit("make_page.py: the code holds </script and cannot stand in the page")
     if shell.count(MARK) != 1:
         sys.exit("make_page.py: the shell must hold %s once" % MARK)
     files = []
@@ -40,10 +42,10 @@ def main():
         files.append("%s %d" % (name, len(content)))
         data += content
     script = ('<script type="application/octet-stream" id="zarv-code">%s</script>\n'
-              '<script type="application/octet-stream" id="zarv-glue">%s</script>\n'
               '<script>zarvPage.codeArrived();</script>\n'
+              '<script>\n%s\n</script>\n'
               '<script type="application/octet-stream" id="zarv-data" data-files="%s">%s</script>'
-              % (packed(module), packed(code.encode("utf-8")), " ".join(files), packed(data)))
+              % (packed(module), code.strip(), " ".join(files), packed(data)))
     page = shell.replace(MARK, script)
     with open(out_path + ".part", "w", encoding="utf-8") as out:
         out.write(page)

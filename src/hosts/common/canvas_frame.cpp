@@ -115,12 +115,21 @@ CanvasRect CanvasFrame::update_graphics(const GraphicsScreen& screen, bool whole
     const int end_byte = (last_word + 1) * 8;
     for (int y = first_row; y <= last_row; ++y) {
         uint32_t* out = pixels_.get() + static_cast<std::ptrdiff_t>(y) * width + first_byte * 8;
-        for (int b = first_byte; b < end_byte; ++b) {
-            const std::size_t offset = static_cast<std::size_t>(y * plane_line_bytes + b);
-            const uint64_t indices = spread[screen.planes[0][offset]] | spread[screen.planes[1][offset]] << 1 |
-                                     spread[screen.planes[2][offset]] << 2 | spread[screen.planes[3][offset]] << 3;
-            for (unsigned i = 0; i < 8; ++i) {
-                *out++ = colours_[(indices >> (8 * i)) & 15U];
+        for (int w = first_byte; w < end_byte; w += 8) {
+            const std::size_t word = static_cast<std::size_t>(y * plane_line_bytes + w);
+            // 64 pixels of colour 0 (most of a screen) at once.
+            if ((word_at(screen.planes[0].data() + word) | word_at(screen.planes[1].data() + word) |
+                 word_at(screen.planes[2].data() + word) | word_at(screen.planes[3].data() + word)) == 0) {
+                std::fill_n(out, 64, colours_[0]);
+                out += 64;
+                continue;
+            }
+            for (std::size_t offset = word; offset < word + 8; ++offset) {
+                const uint64_t indices = spread[screen.planes[0][offset]] | spread[screen.planes[1][offset]] << 1 |
+                                         spread[screen.planes[2][offset]] << 2 | spread[screen.planes[3][offset]] << 3;
+                for (unsigned i = 0; i < 8; ++i) {
+                    *out++ = colours_[(indices >> (8 * i)) & 15U];
+                }
             }
         }
         const std::size_t row = static_cast<std::size_t>(y * plane_line_bytes);

@@ -215,9 +215,9 @@ void WebHost::present(const Machine& machine)
     }
 }
 
-// The data files come after the code in the page, and arrive while the title
-// shows its first frame. The title reads no file and takes no key until they
-// are there, so neither live play nor a replay can tell.
+// The data files come after the code in the page, and are unpacked once the
+// title's first frame shows. The title reads no file, and takes no key until
+// they are there, so neither live play nor a replay can tell.
 void WebHost::wait_for_data(const Machine& machine)
 {
     if (data_ready_) {
