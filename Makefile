@@ -83,6 +83,8 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	tests/bench/run.sh build/bench
 	/usr/bin/python3 tests/bench/window_measure.py build/bench/zarv data
+	@$(MAKE) --no-print-directory web-files
+	node tests/web/measure_idle.mjs $(CURDIR)/build/web/index.html
 
 # Regenerates the glyph table from the font package.
 glyphs:

@@ -34,8 +34,9 @@ for name in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
     [[ $status == "install ok installed" ]] || missing+=("$name")
 done
-# Node.js from other sources brings its own npm; Debian's comes apart.
-if [[ ${1:-} == atlas || ${1:-} == test ]] && ! command -v npm >/dev/null; then
+# Node.js from other sources brings its own npm; Debian's comes apart. The
+# benchmark measures the page in chromium as the tests drive it.
+if [[ ${1:-} == atlas || ${1:-} == test || ${1:-} == bench ]] && ! command -v npm >/dev/null; then
     missing+=(npm)
 fi
 # The browser tests drive Debian's chromium through the npm package
@@ -43,7 +44,7 @@ fi
 # Debian 12's Node.js: that is checked before anything is installed, and an
 # installed copy of another version is replaced.
 web_modules() {
-    [[ ${1:-} == test ]] || return 0
+    [[ ${1:-} == test || ${1:-} == bench ]] || return 0
     /usr/bin/python3 tests/web/check_node_engines.py tests/web/package-lock.json || exit 1
     local pinned installed
     pinned=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["packages"]["node_modules/playwright-core"]["version"])' tests/web/package-lock.json)
