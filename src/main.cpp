@@ -16,8 +16,10 @@
 #include "hosts/common/data_folder.h"
 #include "hosts/common/display_palette.h"
 #include "hosts/common/output_file.h"
+#include "hosts/common/results_file.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "list_file.h"
 #include "menus/info_and_help.h"
 #include "platform/machine.h"
 #include "program/region_table.h"
@@ -48,6 +50,9 @@ Headless (no window, no delays; for tests and scripts):
                          are used up (default 10000)
 
 Both:
+  --list FILE            a list of one's own (docs/eigen-lijst.md), asked in
+                         place of its region's cities
+  --results FILE         add a row per answered question to FILE (CSV)
   --clock HH:MM:SS.CC    the time of day read for the random seed
   --data DIR             read the maps and place files from DIR; by default
                          the current folder when it holds any of them, else
@@ -60,7 +65,8 @@ Exit status:
   0  the program ended at its farewell screen
   1  it ended in its error trap (a missing or broken file), no window could
      be opened, or an internal error
-  2  bad options, or a key script or record file that cannot be used
+  2  bad options, or a key script, record file, list or results file that
+     cannot be used
   3  a headless run was stopped waiting for keys
   4  the run ended but a file it was asked to write could not be written
 )";
@@ -164,6 +170,8 @@ enum Option : int {
     opt_screenshot_dir,
     opt_record,
     opt_data,
+    opt_list,
+    opt_results,
 };
 
 const option long_options[] = {
@@ -185,6 +193,8 @@ const option long_options[] = {
     {"screenshot-dir", required_argument, nullptr, opt_screenshot_dir},
     {"record", required_argument, nullptr, opt_record},
     {"data", required_argument, nullptr, opt_data},
+    {"list", required_argument, nullptr, opt_list},
+    {"results", required_argument, nullptr, opt_results},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -207,6 +217,8 @@ int run(int argc, char** argv)
     std::string script_text;
     std::string record_path;
     std::optional<std::string> data_folder;
+    std::string list_path;
+    std::string results_path;
     opterr = 0; // the messages below name the option
     int code = 0;
     while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
@@ -285,6 +297,8 @@ int run(int argc, char** argv)
             }
             data_folder = value;
             break;
+        case opt_list: list_path = value; break;
+        case opt_results: results_path = value; break;
         case ':': return bad_option("option " + option_name(optopt, given) + " needs a value");
         default:
             if (optopt >= opt_headless) {
@@ -305,6 +319,19 @@ int run(int argc, char** argv)
     }
     if (headless && !record_path.empty()) {
         return bad_option("--record records a session in the window; a headless run replays one with --script");
+    }
+
+    std::optional<zarv::OwnList> list;
+    if (!list_path.empty()) {
+        list = zarv::read_list_file(list_path, error);
+        if (!list) {
+            std::fprintf(stderr, "zarv: %s\n", error.c_str());
+            return bad_options_status;
+        }
+    }
+    zarv::ResultsFile results;
+    if (!results_path.empty() && !results.open(results_path, error)) {
+        return bad_option("cannot write the results file " + results_path + ": " + error);
     }
 
     std::unique_ptr<zarv::Host> host;
@@ -330,9 +357,18 @@ int run(int argc, char** argv)
     auto machine = std::make_unique<zarv::Machine>();
     auto state = std::make_unique<zarv::ProgramState>();
     machine->host = host.get();
+    if (!results_path.empty()) {
+        machine->quiz_observer = &results;
+    }
+    state->own_list = std::move(list);
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
+    bool results_written = true;
+    if (!results_path.empty() && !results.finish(error)) {
+        std::fprintf(stderr, "zarv: cannot write the results file %s: %s\n", results_path.c_str(), error.c_str());
+        results_written = false;
+    }
     if (headless_host != nullptr && !headless_host->files_ok()) {
         return unwritten_file_status;
     }
@@ -340,7 +376,7 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "zarv: the record file %s is incomplete: %s\n", record_path.c_str(), error.c_str());
         return unwritten_file_status;
     }
-    return result.exit_status;
+    return results_written ? result.exit_status : unwritten_file_status;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "hosts/common/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,21 @@ bool OutputFile::create(const std::string& path, Replace replace, std::string& e
         error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
         return false;
     }
+    return true;
+}
+
+bool OutputFile::append(const std::string& path, bool& empty, std::string& error)
+{
+    close();
+    failed_ = false;
+    error_.clear();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+        error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    empty = fstat(fd_, &info) != 0 || info.st_size == 0;
     return true;
 }
 

@@ -25,6 +25,10 @@ public:
     // `path` always fails. False with the reason in `error`.
     bool create(const std::string& path, Replace replace, std::string& error);
 
+    // Opens `path` to write at its end, creating it when it is missing; a
+    // symbolic link at `path` fails. `empty` says whether it holds nothing yet.
+    bool append(const std::string& path, bool& empty, std::string& error);
+
     // Writes all of `bytes`; false (and the reason kept) when any could not be
     // written, the disk full for instance.
     bool write(const std::string& bytes);
