@@ -14,6 +14,7 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    picture, and toggling back restores the window.
 5. A recorded session, ended by SIGTERM, replayed headless: the replay's last
    screen must be the window's last screen, as F12 saved it.
+6. A teacher's list asked in the window, and its answer in the results file.
 """
 import os
 import shutil
@@ -357,6 +358,27 @@ def recorded_session_replays(binary, work, env):
     check(same, "the replay ends on the window's last screen")
 
 
+def a_list_and_its_results(binary, work, env):
+    lists = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "lists")
+    results = os.path.join(work, "uitslag.csv")
+    program = start(binary, work, env, "--list", os.path.join(lists, "provincies.txt"), "--results", results)
+    window = window_of(env)
+    time.sleep(0.3)
+    send(env, window, "space", "1")
+    # "Welke provincie is dit ?" reaches column 24, where "Welke stad is dit ?" has ended.
+    question = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (184, 80, 192, 96)) > 0.05)
+    check(share(question, PALETTE[15], (184, 80, 192, 96)) > 0.05, "the window asks the list's own question")
+    send(env, window, "a", "space", "Escape", "e")
+    time.sleep(0.5)
+    send_last(env, window, "x")
+    _, err = finish(program)
+    check(program.returncode == 0, "the list's session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
+    rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
+    check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
+          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
+          "the results file holds the header and the answer given (%r)" % rows)
+
+
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "xdotool", "xwd"):
@@ -378,6 +400,7 @@ def main():
         full_screen_on_a_bare_server(binary, work, env)
         the_record_file(binary, work, env)
         recorded_session_replays(binary, work, env)
+        a_list_and_its_results(binary, work, env)
     finally:
         server.terminate()
         server.wait()
