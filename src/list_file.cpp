@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "hosts/common/cp437_unicode.h"
+#include "hosts/common/translation.h"
 #include "program/region_table.h"
 
 namespace zarv {
@@ -19,22 +18,6 @@ namespace {
 
 // A list of 120 places takes a few kilobytes; anything this large is not one.
 constexpr std::size_t largest_list_bytes = 1 << 20;
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format(const char* pattern, ...)
-{
-    va_list args;
-    va_start(args, pattern);
-    va_list again;
-    va_copy(again, args);
-    const int size = std::vsnprintf(nullptr, 0, pattern, args);
-    va_end(args);
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, pattern, again);
-    va_end(again);
-    return text;
-}
 
 int line_of_offset(const std::string& bytes, std::size_t offset)
 {
@@ -74,48 +57,58 @@ std::string list_problem_message(const ListProblem& p, const std::string& name)
     const std::string detail = utf8_of_cp437(p.detail);
     switch (p.fault) {
     case ListFault::no_question:
-        return format("the list %s, line %d: the first line must hold the question in double quotes, a comma and "
-                      "the key of the region whose map the list uses, as in: \"Welk eiland is dit ?\",1",
-                      file, p.line);
+        return format_message(
+            tr("the list %s, line %d: the first line must hold the question in double quotes, a comma and "
+               "the key of the region whose map the list uses, as in: \"Welk eiland is dit ?\",1"),
+            file, p.line);
     case ListFault::question_too_long:
-        return format("the list %s, line %d: the question has %d characters; at most 32 fit", file, p.line, p.number);
+        return format_message(tr("the list %s, line %d: the question has %d characters; at most 32 fit"), file, p.line,
+                              p.number);
     case ListFault::no_region:
-        return format("the list %s, line %d: after the question the first line must give a comma and the key of "
-                      "the region whose map the list uses: %s",
-                      file, p.line, region_keys().c_str());
+        return format_message(
+            tr("the list %s, line %d: after the question the first line must give a comma and the key of "
+               "the region whose map the list uses: %s"),
+            file, p.line, region_keys().c_str());
     case ListFault::first_line_too_long:
-        return format("the list %s, line %d: the first line holds the question and the region's key only; the "
-                      "number of places goes on the next line",
-                      file, p.line);
+        return format_message(
+            tr("the list %s, line %d: the first line holds the question and the region's key only; the "
+               "number of places goes on the next line"),
+            file, p.line);
     case ListFault::no_count:
-        return format("the list %s, line %d: here belongs the number of places, a whole number from 1 to 120, "
-                      "not \"%s\"",
-                      file, p.line, detail.c_str());
+        return format_message(
+            tr("the list %s, line %d: here belongs the number of places, a whole number from 1 to 120, "
+               "not \"%s\""),
+            file, p.line, detail.c_str());
     case ListFault::too_many_places:
-        return format("the list %s, line %d: %s places are more than the 120 a list can hold", file, p.line,
-                      detail.c_str());
+        return format_message(tr("the list %s, line %d: %s places are more than the 120 a list can hold"), file, p.line,
+                              detail.c_str());
     case ListFault::list_ends_early:
-        return format("the list %s: it says it holds %d places, but it ends before place %d is complete", file,
-                      p.number, p.place);
-    case ListFault::no_name: return format("the list %s, line %d: place %d has no name", file, p.line, p.place);
+        return format_message(tr("the list %s: it says it holds %d places, but it ends before place %d is complete"),
+                              file, p.number, p.place);
+    case ListFault::no_name:
+        return format_message(tr("the list %s, line %d: place %d has no name"), file, p.line, p.place);
     case ListFault::control_character:
         if (p.place == 0) {
-            return format("the list %s, line %d: the question holds a control character (a tab, say)", file, p.line);
+            return format_message(tr("the list %s, line %d: the question holds a control character (a tab, say)"), file,
+                                  p.line);
         }
-        return format("the list %s, line %d: the name of place %d holds a control character (a tab, say)", file, p.line,
-                      p.place);
+        return format_message(tr("the list %s, line %d: the name of place %d holds a control character (a tab, say)"),
+                              file, p.line, p.place);
     case ListFault::not_a_number:
-        return format("the list %s, line %d: place %d (%s): \"%s\" is not a number; x and y are pixels of the map",
-                      file, p.line, p.place, place_name.c_str(), detail.c_str());
+        return format_message(
+            tr("the list %s, line %d: place %d (%s): \"%s\" is not a number; x and y are pixels of the map"), file,
+            p.line, p.place, place_name.c_str(), detail.c_str());
     case ListFault::off_the_map:
-        return format("the list %s, line %d: place %d (%s) at %s lies off the map: x goes from %d to %d and y from "
-                      "%d to %d (the marker's top-left corner)",
-                      file, p.line, p.place, place_name.c_str(), detail.c_str(), map_left_px, marker_x_max, map_top_px,
-                      marker_y_max);
+        return format_message(
+            tr("the list %s, line %d: place %d (%s) at %s lies off the map: x goes from %d to %d and y from "
+               "%d to %d (the marker's top-left corner)"),
+            file, p.line, p.place, place_name.c_str(), detail.c_str(), map_left_px, marker_x_max, map_top_px,
+            marker_y_max);
     case ListFault::too_few_names:
-        return format("the list %s: it has %d different names; a quiz needs at least three", file, p.number);
+        return format_message(tr("the list %s: it has %d different names; a quiz needs at least three"), file,
+                              p.number);
     }
-    return format("the list %s cannot be used", file);
+    return format_message(tr("the list %s cannot be used"), file);
 }
 
 std::optional<OwnList> read_list_bytes(const std::string& bytes, const std::string& name, std::string& message)
@@ -127,14 +120,15 @@ std::optional<OwnList> read_list_bytes(const std::string& bytes, const std::stri
     if (!convert_utf8_to_cp437(utf8, cp437, fault)) {
         const int line = line_of_offset(utf8, fault.offset);
         if (fault.code == 0) {
-            message =
-                format("the list %s, line %d: this is not UTF-8 text; save the list as UTF-8", name.c_str(), line);
+            message = format_message(tr("the list %s, line %d: this is not UTF-8 text; save the list as UTF-8"),
+                                     name.c_str(), line);
         } else {
             std::string character;
             append_utf8(character, fault.code);
-            message = format("the list %s, line %d: the quiz cannot show the character \"%s\" (U+%04X); write the "
-                             "name without it",
-                             name.c_str(), line, character.c_str(), static_cast<unsigned>(fault.code));
+            message =
+                format_message(tr("the list %s, line %d: the quiz cannot show the character \"%s\" (U+%04X); write the "
+                                  "name without it"),
+                               name.c_str(), line, character.c_str(), static_cast<unsigned>(fault.code));
         }
         return std::nullopt;
     }
@@ -157,9 +151,9 @@ std::optional<OwnList> read_list_file(const std::string& path, std::string& mess
     if (fd < 0) {
         reason = std::strerror(errno);
     } else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = "it is not a file";
+        reason = tr("it is not a file");
     } else if (static_cast<std::size_t>(info.st_size) > largest_list_bytes) {
-        reason = "it is far larger than a list";
+        reason = tr("it is far larger than a list");
     }
     std::string bytes;
     if (reason.empty()) {
@@ -171,14 +165,14 @@ std::optional<OwnList> read_list_file(const std::string& path, std::string& mess
         if (n < 0) {
             reason = std::strerror(errno);
         } else if (bytes.size() > largest_list_bytes) {
-            reason = "it is far larger than a list";
+            reason = tr("it is far larger than a list");
         }
     }
     if (fd >= 0) {
         ::close(fd);
     }
     if (!reason.empty()) {
-        message = format("cannot read the list %s: %s", path.c_str(), reason.c_str());
+        message = format_message(tr("cannot read the list %s: %s"), path.c_str(), reason.c_str());
         return std::nullopt;
     }
     return read_list_bytes(bytes, path, message);

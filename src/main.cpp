@@ -17,6 +17,7 @@
 #include "hosts/common/display_palette.h"
 #include "hosts/common/output_file.h"
 #include "hosts/common/results_file.h"
+#include "hosts/common/translation.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
 #include "list_file.h"
@@ -386,6 +387,7 @@ int main(int argc, char** argv)
     // A run-time failure of the program ends in its trap; anything else that
     // escapes is a fault of this program, reported rather than aborting.
     try {
+        zarv::start_translation();
         return run(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarv: internal error: %s\n", error.what());
