@@ -89,6 +89,20 @@ TEST(OwnList, TheMapAreaIsTheAtlasOne)
     EXPECT_EQ(atlas["marker"]["size_px"].number, marker_size_px);
 }
 
+// The lists that the Dutch guide offers as examples play, and the one it
+// shows is the one in its examples folder.
+TEST(OwnList, TheDocumentedExamplesAreLists)
+{
+    const std::string docs = ZARV_SOURCE_DIR "/docs";
+    for (const char* example : {"waddeneilanden.txt", "provincies.txt", "gebergten-europa.txt"}) {
+        std::string message;
+        EXPECT_TRUE(read_list_file(docs + "/voorbeelden/" + example, message)) << message;
+    }
+    const std::string guide = test::read_text_file(docs + "/eigen-lijst.md");
+    EXPECT_NE(guide.find("```\n" + test::read_text_file(docs + "/voorbeelden/waddeneilanden.txt") + "```\n"),
+              std::string::npos);
+}
+
 TEST(OwnList, EdgesOfWhatIsAccepted)
 {
     struct Case {
