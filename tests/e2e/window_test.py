@@ -361,7 +361,10 @@ def recorded_session_replays(binary, work, env):
 def a_list_and_its_results(binary, work, env):
     lists = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "lists")
     results = os.path.join(work, "uitslag.csv")
-    program = start(binary, work, env, "--list", os.path.join(lists, "provincies.txt"), "--results", results)
+    # In a UTF-8 locale, as on a teacher's desktop: the messages follow it, the window's title must not break.
+    utf8 = dict(env, LANG="C.UTF-8")
+    utf8.pop("LC_ALL", None)
+    program = start(binary, work, utf8, "--list", os.path.join(lists, "provincies.txt"), "--results", results)
     window = window_of(env)
     time.sleep(0.3)
     send(env, window, "space", "1")

@@ -24,7 +24,7 @@ extern char** environ;
 namespace zarv::test {
 
 ProgramRun run_program_with(const std::string& keys, const std::string& clock, const std::string& directory,
-                            long idle_polls)
+                            long idle_polls, QuizObserver* observer)
 {
     ProgramRun run;
     HeadlessOptions options;
@@ -37,6 +37,7 @@ ProgramRun run_program_with(const std::string& keys, const std::string& clock, c
     }
     run.host = std::make_unique<HeadlessHost>(std::move(options));
     run.machine->host = run.host.get();
+    run.machine->quiz_observer = observer;
     run.machine->files.directory = directory;
     run.result = run_program(*run.machine, *run.state);
     return run;

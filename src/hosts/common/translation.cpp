@@ -51,13 +51,12 @@ std::string wanted_locale()
 void start_translation()
 {
 #ifndef __EMSCRIPTEN__
-    if (std::setlocale(LC_MESSAGES, "") == nullptr || std::setlocale(LC_CTYPE, "") == nullptr) {
+    if (std::setlocale(LC_MESSAGES, "") == nullptr) {
         // A language whose locale is not installed on this system (no
-        // nl_NL.UTF-8 generated, say): its messages are still wanted, in
-        // UTF-8. gettext reads LANGUAGE under any locale but C.
+        // nl_NL.UTF-8 generated, say): its messages are still wanted.
+        // gettext reads LANGUAGE under any locale but C.
         const std::string wanted = wanted_locale();
         std::setlocale(LC_MESSAGES, "C.UTF-8");
-        std::setlocale(LC_CTYPE, "C.UTF-8");
         const char* language = std::getenv("LANGUAGE");
         if (!wanted.empty() && wanted != "C" && wanted != "POSIX" && (language == nullptr || *language == '\0')) {
             setenv("LANGUAGE", wanted.substr(0, wanted.find_first_of(".@")).c_str(), 1);
@@ -67,6 +66,10 @@ void start_translation()
     const std::string installed = program + "/../share/locale";
     const std::string built = program + "/locale";
     bindtextdomain(text_domain, (is_folder(installed + "/nl") || !is_folder(built) ? installed : built).c_str());
+    // The character set stays the C locale's for the rest of the program
+    // (the window system's titles depend on it), so the messages say
+    // theirs: UTF-8, as the terminal output is.
+    bind_textdomain_codeset(text_domain, "UTF-8");
     textdomain(text_domain);
 #endif
 }

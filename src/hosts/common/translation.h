@@ -10,9 +10,9 @@ namespace zarv {
 
 // Chooses the language from the environment (LC_ALL, LC_MESSAGES, LANG) and
 // finds the translations: share/locale beside the installed program, else
-// locale/ beside a program in its build folder. Only the messages and the
-// character set follow the locale; numbers and everything else stay as in
-// the C locale.
+// locale/ beside a program in its build folder. Only the messages follow
+// the locale, in UTF-8; numbers, the character set and everything else stay
+// as in the C locale.
 void start_translation();
 
 // `message` in the user's language; xgettext finds the messages by this name.
