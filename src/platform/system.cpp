@@ -19,6 +19,9 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 extern char** environ;
@@ -84,45 +87,65 @@ long long monotonic_ns()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// True once `child` is reaped (or was, by someone else).
-bool reap(pid_t child, int options)
+// A command's group on its way out: the interpreter leads it, and what the
+// interpreter left behind becomes the program's child (see start_and_wait).
+struct EndingGroup {
+    pid_t leader = 0;
+    bool leader_reaped = false;
+};
+
+// Reaps what of the group has ended; true when nothing of it is left.
+bool reap_group(EndingGroup& group)
 {
     for (;;) {
-        const pid_t done = waitpid(child, nullptr, options);
-        if (done == child || (done < 0 && errno != EINTR)) {
+        const pid_t done = waitpid(-group.leader, nullptr, WNOHANG);
+        if (done == group.leader) {
+            group.leader_reaped = true;
+        } else if (done == 0 || (done < 0 && errno != EINTR)) {
+            break;
+        }
+    }
+    // The interpreter may have moved to a group of its own.
+    while (!group.leader_reaped) {
+        const pid_t done = waitpid(group.leader, nullptr, WNOHANG);
+        if (done == 0) {
+            break;
+        }
+        group.leader_reaped = done == group.leader || errno != EINTR;
+    }
+    return group.leader_reaped && kill(-group.leader, 0) != 0;
+}
+
+// Signals the group, waits until nothing is left of it or until `deadline`;
+// true when nothing is.
+bool signal_and_wait(EndingGroup& group, int signal_number, long long deadline)
+{
+    kill(-group.leader, signal_number);
+    if (!group.leader_reaped) {
+        kill(group.leader, signal_number);
+    }
+    for (;;) {
+        if (reap_group(group)) {
             return true;
         }
-        if (done == 0) {
+        if (monotonic_ns() >= deadline) {
             return false;
         }
+        const timespec pause{0, end_poll_ns};
+        nanosleep(&pause, nullptr);
     }
 }
 
 // Ends a command's whole process group, whether its interpreter still runs
 // or has ended and left something behind: SIGTERM, at most a second for the
-// group to go, then SIGKILL; the interpreter is reaped. Signal-safe calls only.
+// group to go, then SIGKILL, and what ended is reaped. Signal-safe calls only.
 void end_group(pid_t leader)
 {
     const int saved_errno = errno;
-    kill(-leader, SIGTERM);
-    const long long deadline = monotonic_ns() + end_grace_ns;
-    bool reaped = false;
-    for (;;) {
-        reaped = reaped || reap(leader, WNOHANG);
-        // While the interpreter is unreaped, its group's number stays its own.
-        if (reaped && kill(-leader, 0) != 0) {
-            errno = saved_errno;
-            return;
-        }
-        if (monotonic_ns() >= deadline) {
-            break;
-        }
-        const timespec pause{0, end_poll_ns};
-        nanosleep(&pause, nullptr);
-    }
-    kill(-leader, SIGKILL);
-    if (!reaped) {
-        reap(leader, 0);
+    EndingGroup group{leader, false};
+    if (!signal_and_wait(group, SIGTERM, monotonic_ns() + end_grace_ns)) {
+        // SIGKILL is not refused: this wait is for the kernel to carry it out.
+        signal_and_wait(group, SIGKILL, monotonic_ns() + end_grace_ns);
     }
     errno = saved_errno;
 }
@@ -225,6 +248,11 @@ int start_and_wait(const SystemState& system, const std::string& interpreter, co
         sigaddset(&ending, signal_number);
     }
     pthread_sigmask(SIG_BLOCK, &ending, &before);
+#if defined(__linux__)
+    // What the interpreter leaves running becomes the program's child, not
+    // init's, so that ending the group can reap it too.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
