@@ -54,7 +54,7 @@ Headless (no window, no delays; for tests and scripts):
   --idle N               stop with status 3 after N empty polls once the keys
                          are used up (default 10000)
 
-An option of the other mode is refused.
+Window options with --headless, and headless options without it, are refused.
 
 Both:
   --clock HH:MM:SS.CC    the time of day read for the random seed
@@ -71,7 +71,8 @@ Exit status:
      be opened, or an internal error
   2  bad options, or a key script or record file that cannot be used
   3  a headless run was stopped waiting for keys
-  4  the run ended but a file it was asked to write could not be written
+  4  the run ended but a file it was asked to write, or standard output,
+     could not be written
 )";
 
 constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
