@@ -32,6 +32,16 @@ std::vector<std::string> to_farewell(std::vector<std::string> args)
     return all;
 }
 
+// Key sources that reach the farewell only when they play in the order given.
+const std::string scripts = std::string(ZARV_TEST_FILES) + "/scripts";
+const std::vector<std::string> in_order = {"--headless", "--data", data_folder};
+std::vector<std::string> with_sources(std::vector<std::string> sources)
+{
+    std::vector<std::string> all = in_order;
+    all.insert(all.end(), sources.begin(), sources.end());
+    return all;
+}
+
 const std::vector<OptionCase> option_cases = {
     {"ValueAfterEquals", to_farewell({"--idle=500"}), 0, farewell, ""},
     {"ValueAsNextWord", to_farewell({"--idle", "500"}), 0, farewell, ""},
@@ -42,6 +52,11 @@ const std::vector<OptionCase> option_cases = {
     {"ShortVersion", {"-V"}, 0, "ZARV Quiz ", ""},
     {"VersionNamesTheLicence", {"--version"}, 0, "License GPL-3.0-or-later", ""},
     {"DoubleDashEndsTheOptions", to_farewell({"--"}), 0, farewell, ""},
+    {"KeysThenAScript", with_sources({"--keys", "Space", "--script", scripts + "/farewell.keys"}), 0, farewell, ""},
+    {"ScriptsInOrder", with_sources({"--script", scripts + "/title.keys", "--script", scripts + "/farewell.keys"}), 0,
+     farewell, ""},
+    {"AScriptsLastCommentEndsWithIt", with_sources({"--script", scripts + "/title.keys", "--keys", "E"}), 0, farewell,
+     ""},
     {"NoOptionAfterDoubleDash", {"--", "--help"}, 2, "", "zarv: unexpected argument --help\n" + try_help},
     {"UnknownLongOption", {"--colour"}, 2, "", "zarv: unknown option --colour\n" + try_help},
     {"UnknownShortOption", {"-x"}, 2, "", "zarv: unknown option -x\n" + try_help},
