@@ -199,19 +199,30 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// Options that belong to one mode; every other option serves both.
+// Options that belong to one mode; every other option serves both. One line
+// an option, so that a new one joins with one line.
 enum class Mode : uint8_t { window, headless };
 struct OptionMode {
     int code;
     Mode mode;
 };
+// clang-format off
 constexpr OptionMode option_modes[] = {
-    {opt_fullscreen, Mode::window}, {opt_stretch, Mode::window},      {opt_scale, Mode::window},
-    {opt_speed, Mode::window},      {opt_palette, Mode::window},      {opt_screenshot_dir, Mode::window},
-    {opt_record, Mode::window},     {opt_keys, Mode::headless},       {opt_script, Mode::headless},
-    {opt_shot_dir, Mode::headless}, {opt_screenshot, Mode::headless}, {opt_cells, Mode::headless},
+    {opt_fullscreen, Mode::window},
+    {opt_stretch, Mode::window},
+    {opt_scale, Mode::window},
+    {opt_speed, Mode::window},
+    {opt_palette, Mode::window},
+    {opt_screenshot_dir, Mode::window},
+    {opt_record, Mode::window},
+    {opt_keys, Mode::headless},
+    {opt_script, Mode::headless},
+    {opt_shot_dir, Mode::headless},
+    {opt_screenshot, Mode::headless},
+    {opt_cells, Mode::headless},
     {opt_idle, Mode::headless},
 };
+// clang-format on
 
 // The name of the long option with code `code`, for messages.
 std::string option_name(int code, const std::string& given)
