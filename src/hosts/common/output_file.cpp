@@ -21,7 +21,7 @@ OutputFile::~OutputFile()
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), failed_(other.failed_), error_(std::move(other.error_)),
-      path_(std::move(other.path_)), device_(other.device_), inode_(other.inode_)
+      path_(std::move(other.path_)), device_(other.device_), inode_(other.inode_), kept_size_(other.kept_size_)
 {
 }
 
@@ -35,6 +35,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         path_ = std::move(other.path_);
         device_ = other.device_;
         inode_ = other.inode_;
+        kept_size_ = other.kept_size_;
     }
     return *this;
 }
@@ -56,16 +57,14 @@ std::string open_failure(const std::string& path, int error_number)
 
 } // namespace
 
-bool OutputFile::create(const std::string& path, Replace replace, std::string& error)
+bool OutputFile::open_regular(const std::string& path, int how, std::string& error)
 {
     close();
     failed_ = false;
     error_.clear();
     // Without blocking: a FIFO would otherwise hold the open until someone
     // reads it. Regular files ignore the flag.
-    const int how = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK |
-                    (replace == Replace::yes ? O_TRUNC : O_EXCL);
-    const int fd = ::open(path.c_str(), how, 0644);
+    const int fd = ::open(path.c_str(), how | O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) {
         const int why = errno;
         error = open_failure(path, why);
@@ -83,6 +82,28 @@ bool OutputFile::create(const std::string& path, Replace replace, std::string& e
     path_ = path;
     device_ = info.st_dev;
     inode_ = info.st_ino;
+    kept_size_ = -1;
+    return true;
+}
+
+bool OutputFile::create(const std::string& path, Replace replace, std::string& error)
+{
+    return open_regular(path, O_CREAT | (replace == Replace::yes ? O_TRUNC : O_EXCL), error);
+}
+
+bool OutputFile::append(const std::string& path, bool& empty, std::string& error)
+{
+    // Made here, the file goes when a write fails; found, it is cut back to
+    // what it held.
+    const bool made = open_regular(path, O_CREAT | O_EXCL | O_APPEND, error);
+    if (!made && (errno != EEXIST || !open_regular(path, O_APPEND, error))) {
+        return false;
+    }
+    struct stat info {};
+    empty = fstat(fd_, &info) != 0 || info.st_size == 0;
+    if (!made) {
+        kept_size_ = info.st_size;
+    }
     return true;
 }
 
@@ -115,11 +136,14 @@ bool OutputFile::close()
     if (fd_ < 0) {
         return !failed_;
     }
+    if (failed_ && kept_size_ >= 0) {
+        (void)ftruncate(fd_, kept_size_);
+    }
     if (::close(fd_) != 0) {
         fail(std::strerror(errno));
     }
     fd_ = -1;
-    if (failed_) {
+    if (failed_ && kept_size_ < 0) {
         // Only the file this object made: the name may have been taken over
         // by something else meanwhile.
         struct stat info {};

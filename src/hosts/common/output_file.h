@@ -1,5 +1,5 @@
 // Files that the program itself writes (screenshots, screen texts, recorded
-// sessions): opened close-on-exec and without blocking, only ever as a
+// sessions, tables of results): opened close-on-exec and without blocking, only ever as a
 // regular file (never through a symbolic link, never into a FIFO or a
 // device), and the numbered screenshots and a script's shots created
 // exclusively, so that nothing of someone else's is replaced. A file whose
@@ -30,13 +30,19 @@ public:
     // folder) always fails. False with the reason in `error`.
     bool create(const std::string& path, Replace replace, std::string& error);
 
+    // Opens `path` to write at its end, creating it when it is missing, under
+    // the same rules; `empty` says whether it holds nothing yet. When a write
+    // fails, a file made here is removed and a file found is cut back to what
+    // it held.
+    bool append(const std::string& path, bool& empty, std::string& error);
+
     // Writes all of `bytes`; false (and the reason kept) when any could not be
     // written, the disk full for instance.
     bool write(const std::string& bytes);
     // A writer that gives up half way says so: the file is not to be kept.
     void fail(const std::string& reason);
     // Closes; false when this or an earlier write failed, and the file is
-    // then removed.
+    // then removed (or, appended to, cut back).
     bool close();
 
     bool is_open() const { return fd_ >= 0; }
@@ -44,12 +50,15 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool open_regular(const std::string& path, int how, std::string& error);
+
     int fd_ = -1;
     bool failed_ = false;
     std::string error_;
     std::string path_;
     dev_t device_ = 0; // which file was created, so that only it is removed
     ino_t inode_ = 0;
+    off_t kept_size_ = -1; // appended to: its size before; -1: the file is this object's own
 };
 
 // Creates the first free name PREFIX-0001.png, PREFIX-0002.png, ... in
