@@ -31,8 +31,8 @@ std::string six_countries()
     return dir;
 }
 
-// The file's rows without their line ends; the date and time of each row
-// checked for its form and left out.
+// The file's rows without their line ends; the date and time of each row of
+// a quiz checked for its form and left out.
 std::vector<std::string> rows_of(const std::string& csv)
 {
     std::vector<std::string> rows;
@@ -43,7 +43,7 @@ std::vector<std::string> rows_of(const std::string& csv)
         EXPECT_NE(end, std::string::npos) << "every row ends with CR LF";
         std::string row = csv.substr(start, end - start);
         start = end == std::string::npos ? csv.size() : end + 2;
-        if (row != header) {
+        if (row != header && row.find("zarvlan4.dat") != std::string::npos) {
             EXPECT_TRUE(std::regex_search(row, stamp)) << row;
             row = row.substr(std::min(row.size(), std::string("2025-03-14 10:32:05,").size()));
         }
@@ -119,32 +119,67 @@ TEST(Results, AnExistingFileGetsRowsAddedAndNoSecondHeader)
     EXPECT_EQ(rows, expected);
 }
 
-TEST(Results, AFileThatCannotBeWritten)
+TEST(Results, AFileThatCannotBeOpenedIsRefusedBeforeTheGame)
 {
     const std::string data = six_countries();
-    // A link planted under the name is refused before the program starts.
     const std::string target = temp_directory() + "/precious.txt";
     write_file(target, "untouched");
     ASSERT_EQ(symlink(target.c_str(), (data + "/uitslag.csv").c_str()), 0);
-    const ProcessResult linked = play(data, data + "/uitslag.csv", "Space 3 1 b Space Esc E");
-    EXPECT_EQ(linked.exit_status, 2);
-    EXPECT_NE(linked.err.find("cannot write the results file " + data + "/uitslag.csv: it is a symbolic link"),
-              std::string::npos)
-        << linked.err;
-    EXPECT_EQ(linked.out, "");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {data + "/uitslag.csv", "it is a symbolic link"},
+        {data + "/none/uitslag.csv", ""},
+        {data, ""},
+        // A device is no place for a table, as for every file of the program.
+        {"/dev/full", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = play(data, c.path, "Space 3 1 b Space Esc E");
+        EXPECT_EQ(run.exit_status, 2) << c.path;
+        EXPECT_NE(run.err.find("cannot write the results file " + c.path + ": " + c.message), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "") << "the game never started";
+    }
     EXPECT_EQ(read_text_file(target), "untouched");
+}
 
-    const ProcessResult no_folder = play(data, data + "/none/uitslag.csv", "Space E");
-    EXPECT_EQ(no_folder.exit_status, 2);
-    EXPECT_NE(no_folder.err.find("cannot write the results file"), std::string::npos) << no_folder.err;
-
-    // A full disk: the game goes on to its end, then the failed write is reported.
-    const ProcessResult full = play(data, "/dev/full", "Space 3 1 b Space Esc E");
-    EXPECT_EQ(full.exit_status, unwritten_file_status);
-    EXPECT_NE(full.err.find("zarv: cannot write the results file /dev/full: "), std::string::npos) << full.err;
-    EXPECT_NE(full.out.find("TOT STRAKS"), std::string::npos) << "the run itself ended as it should";
-    // Nothing answered, nothing written: /dev/full is no fault then.
-    EXPECT_EQ(play(data, "/dev/full", "Space E").exit_status, 0);
+// The file may grow to 4096 bytes (a file size limit, as a full disk would
+// stop it): the first quiz's rows fit, the second's do not.
+TEST(Results, AFailedWriteKeepsTheRowsOfEarlierQuizzesAndEndsWithStatus4)
+{
+    const std::string data = six_countries();
+    const std::string results = data + "/uitslag.csv";
+    const std::string first_quiz[] = {
+        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
+        "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt",
+        "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt",
+        "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt",
+        "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt",
+        "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt",
+    };
+    std::size_t first_size = 0;
+    for (const std::string& row : first_quiz) {
+        first_size += std::string("2025-03-14 10:32:05,").size() + row.size() + 2;
+    }
+    const std::string earlier = header + "\r\n" + std::string(4096 - first_size - 40 - header.size() - 4, 'x') + "\r\n";
+    write_file(results, earlier);
+    const std::vector<std::string> limited = {"/bin/sh", "-c",
+                                              "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null"};
+    const ProcessResult run =
+        run_zarv({"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50", "--keys",
+                  "Space 3 1 b Space c Space c Space a Space a Space c Space Space "
+                  "3 1 a Space Esc E"},
+                 data, {"COMSPEC"}, limited);
+    EXPECT_EQ(run.exit_status, unwritten_file_status) << run.err;
+    EXPECT_NE(run.err.find("zarv: cannot write the results file " + results + ": "), std::string::npos) << run.err;
+    const std::string now = read_text_file(results);
+    ASSERT_EQ(now.substr(0, earlier.size()), earlier);
+    std::vector<std::string> expected = {header, std::string(earlier.size() - header.size() - 4, 'x')};
+    expected.insert(expected.end(), std::begin(first_quiz), std::end(first_quiz));
+    EXPECT_EQ(rows_of(now), expected) << "the second quiz's row is gone, whole";
 }
 
 } // namespace

@@ -37,7 +37,7 @@ bool ResultsFile::finish(std::string& error)
 }
 
 // One write per run, so that two programs appending to one file keep their
-// runs whole.
+// runs whole; a run written stays when a later one fails.
 void ResultsFile::write_finished_rows()
 {
     std::string text;
@@ -51,7 +51,9 @@ void ResultsFile::write_finished_rows()
         text.insert(0, results_csv_header());
         needs_header_ = false;
     }
-    file_.write(text);
+    if (file_.write(text)) {
+        file_.keep_written();
+    }
 }
 
 } // namespace zarv

@@ -1,7 +1,7 @@
 // The results file (--results FILE): each run's rows are appended as the run
 // ends, after the header when the file is new. Opened as the program's other
-// files are, never through a symbolic link; a failed write is kept and
-// reported at the end.
+// files are, only ever as a regular file; a failed write cuts the file back
+// to the runs written before it, and is reported at the end.
 #pragma once
 
 #include <string>
