@@ -522,9 +522,11 @@ def main():
     work = tempfile.mkdtemp(prefix="zarv-window-")
     try:
         copy_quiz_files(data, work)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+        # LC_ALL: the program's messages in English, whatever the machine's language.
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", LC_ALL="C.UTF-8",
                    ASAN_OPTIONS="detect_leaks=0")  # the X libraries keep their caches
         env.pop("SDL_VIDEODRIVER", None)
+        env.pop("LANGUAGE", None)
         session_to_the_farewell(binary, work, env)
         trap_stays(binary, data, env)
         no_display(binary, work, env)

@@ -68,7 +68,7 @@ for page in man6/zarv.6.gz nl/man6/zarv.6.gz; do
 done
 # The installed program finds its Dutch messages, whether or not the system
 # has the Dutch locale itself.
-(cd "$work/elsewhere" && LANG=nl_NL.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$prefix/bin/zarv" --list none.txt) \
+(cd "$work/elsewhere" && env -u LC_ALL -u LC_MESSAGES LANG=nl_NL.UTF-8 "$prefix/bin/zarv" --list none.txt) \
     >"$work/dutch.out" 2>"$work/dutch.err"
 check "the installed program speaks Dutch in a Dutch locale" grep -q "kan de lijst none.txt niet lezen" "$work/dutch.err"
 for size in 32 64 128 256; do

@@ -163,19 +163,25 @@ ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& 
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    // "NAME=value" sets a variable, a bare "NAME" removes it.
+    // "NAME=value" sets a variable, a bare "NAME" removes it. The program's
+    // messages are in English unless a test asks for another language.
     auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries = {"LC_ALL=C.UTF-8", "LANGUAGE"};
+    for (const auto& entry : environment) {
+        std::erase_if(entries, [&](const std::string& e) { return name_of(e) == name_of(entry); });
+        entries.push_back(entry);
+    }
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
         bool overridden = false;
-        for (const auto& entry : environment) {
+        for (const auto& entry : entries) {
             overridden = overridden || name_of(entry) == name_of(*e);
         }
         if (!overridden) {
             env_text.emplace_back(*e);
         }
     }
-    for (const auto& entry : environment) {
+    for (const auto& entry : entries) {
         if (entry.find('=') != std::string::npos) {
             env_text.push_back(entry);
         }

@@ -10,6 +10,7 @@
 
 #include "hosts/common/cp437_unicode.h"
 #include "hosts/common/message.h"
+#include "hosts/common/translation.h"
 #include "platform/keyboard.h"
 
 namespace zarv {
@@ -104,7 +105,8 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
         const auto count = parse_number(token.substr(5), 0, max_wait_polls);
         if (!count) {
             if (token.size() > 5 && token.find_first_not_of("0123456789", 5) == std::string::npos) {
-                error = "a wait is at most wait:" + std::to_string(max_wait_polls) + ", not " + escaped(token);
+                error =
+                    format_message(tr("a wait is at most wait:%ld, not %s"), max_wait_polls, escaped(token).c_str());
             }
             return std::nullopt;
         }
@@ -116,7 +118,9 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
         item.kind = ScriptItem::Kind::shot;
         item.name = token.substr(5);
         if (!plain_file_name(item.name)) {
-            error = "a shot name is a plain file name (no folder, no leading dot, no control byte): " + escaped(token);
+            error =
+                format_message(tr("a shot name is a plain file name (no folder, no leading dot, no control byte): %s"),
+                               escaped(token).c_str());
             return std::nullopt;
         }
         return item;
@@ -205,7 +209,7 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
             const auto item = parse_token(token, script, error);
             if (!item) {
                 if (error.empty()) {
-                    error = "not a key script token: " + escaped(token);
+                    error = format_message(tr("not a key script token: %s"), escaped(token).c_str());
                 }
                 return false;
             }

@@ -16,6 +16,7 @@
 
 namespace zarv {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr const char* text_domain = "zarv";
@@ -47,6 +48,7 @@ std::string wanted_locale()
 }
 
 } // namespace
+#endif
 
 void start_translation()
 {

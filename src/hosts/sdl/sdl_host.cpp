@@ -14,6 +14,7 @@
 #include "hosts/common/png_file.h"
 #include "hosts/common/real_clock.h"
 #include "hosts/common/terminal_output.h"
+#include "hosts/common/translation.h"
 #include "platform/machine.h"
 
 namespace zarv {
@@ -100,10 +101,10 @@ std::string no_display_reason()
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-        return "there is no display (DISPLAY is not set)";
+        return tr("there is no display (DISPLAY is not set)");
     }
-    return std::string("the display ") + (display != nullptr && *display != '\0' ? display : wayland) +
-           " cannot be opened";
+    return format_message(tr("the display %s cannot be opened"),
+                          display != nullptr && *display != '\0' ? display : wayland);
 }
 
 // The window's columns (or rows) over the image's: the image position of each.
@@ -463,13 +464,13 @@ void SdlHost::take_screenshot(const Machine& machine)
         options_.screenshot_dir.empty() ? pictures_folder(machine.files.directory) : options_.screenshot_dir;
     OutputFile file;
     std::string path;
-    std::string error = "no folder for pictures";
+    std::string error = tr("no folder for pictures");
     if (!folder.empty() && create_numbered(folder, "zarv", file, path, error) &&
         write_png(file, screen_image(machine.console), error)) {
-        print_message("screenshot written to " + path);
+        print_message(format_message(tr("screenshot written to %s"), path.c_str()));
         title_message_ = "Schermafdruk: " + escaped(path);
     } else {
-        print_message("screenshot not written to " + folder + ": " + error);
+        print_message(format_message(tr("screenshot not written to %s: %s"), folder.c_str(), error.c_str()));
         title_message_ = "Schermafdruk mislukt: " + escaped(error);
     }
     title_message_until_ = steady_seconds() + title_message_seconds;
