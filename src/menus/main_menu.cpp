@@ -79,7 +79,7 @@ NextScreen show_map_screen(Machine& machine, const ProgramState& state, const Re
     const OwnList* list = state.own_list && state.own_list->region_key == region.key ? &*state.own_list : nullptr;
     const QuizScreen city_quiz = list != nullptr
                                      ? QuizScreen{list->file_name, list->question_line, region.map_screen_label, true}
-                                     : QuizScreen{region.city_file, city_question, region.map_screen_label};
+                                     : QuizScreen{region.city_file, city_question, region.map_screen_label, false};
     if (region.country_file.empty()) {
         return city_quiz;
     }
@@ -91,7 +91,7 @@ NextScreen show_map_screen(Machine& machine, const ProgramState& state, const Re
             continue;
         }
         if (key == "1") {
-            return QuizScreen{region.country_file, country_question, region.map_screen_label};
+            return QuizScreen{region.country_file, country_question, region.map_screen_label, false};
         }
         if (key == "2") {
             return city_quiz;

@@ -117,25 +117,30 @@ bool coordinate(const Text& item, int16_t& value)
     return true;
 }
 
+ListProblem problem(ListFault fault, int line, int place = 0, const Text& name = {}, const Text& detail = {},
+                    int number = 0)
+{
+    return {fault, line, place, name, detail, number};
+}
+
 std::optional<ListProblem> read_first_line(ListItems& items, OwnList& list)
 {
     ScannedItem item;
     int line = 0;
     if (!items.next(ItemKind::text, item, line) || !item.quoted || item.bytes.empty()) {
-        return ListProblem{.fault = ListFault::no_question, .line = line};
+        return problem(ListFault::no_question, line);
     }
     list.question_line = item.bytes;
     if (list.question_line.size() > question_capacity) {
-        return ListProblem{
-            .fault = ListFault::question_too_long, .line = line, .number = static_cast<int>(list.question_line.size())};
+        return problem(ListFault::question_too_long, line, 0, {}, {}, static_cast<int>(list.question_line.size()));
     }
     if (has_control_character(list.question_line)) {
-        return ListProblem{.fault = ListFault::control_character, .line = line};
+        return problem(ListFault::control_character, line);
     }
     const bool has_key = items.next(ItemKind::numeric, item, line);
     const Text key = trimmed(item.bytes);
     if (!has_key || line != 1 || key.size() != 1 || key[0] < '1' || key[0] > '6') {
-        return ListProblem{.fault = ListFault::no_region, .line = 1};
+        return problem(ListFault::no_region, 1);
     }
     list.region_key = key;
     return std::nullopt;
@@ -153,38 +158,35 @@ std::variant<OwnList, ListProblem> read_own_list(const Text& bytes)
     ScannedItem item;
     int line = 0;
     if (!items.next(ItemKind::numeric, item, line)) {
-        return ListProblem{.fault = ListFault::no_count, .line = line};
+        return problem(ListFault::no_count, line);
     }
     if (line == 1) {
-        return ListProblem{.fault = ListFault::first_line_too_long, .line = 1};
+        return problem(ListFault::first_line_too_long, 1);
     }
     const Text count_text = trimmed(item.bytes);
     if (count_text.empty() || count_text.find_first_not_of("0123456789") != Text::npos ||
         count_text.find_first_not_of('0') == Text::npos) {
-        return ListProblem{.fault = ListFault::no_count, .line = line, .detail = count_text};
+        return problem(ListFault::no_count, line, 0, {}, count_text);
     }
     const Text digits = count_text.substr(count_text.find_first_not_of('0'));
     const int count = digits.size() > 3 ? 1000 : std::stoi(digits);
     if (count > place_capacity) {
-        return ListProblem{.fault = ListFault::too_many_places, .line = line, .detail = count_text};
+        return problem(ListFault::too_many_places, line, 0, {}, count_text);
     }
     std::set<Text> names;
     for (int k = 1; k <= count; ++k) {
         Place place;
-        const auto ends_early = [&] {
-            return ListProblem{.fault = ListFault::list_ends_early, .line = line, .place = k, .number = count};
-        };
+        const auto ends_early = [&] { return problem(ListFault::list_ends_early, line, k, {}, {}, count); };
         if (!items.next(ItemKind::text, item, line)) {
             return ends_early();
         }
         place.name = text_item_value(item);
         const int name_line = line;
         if (place.name.empty()) {
-            return ListProblem{.fault = ListFault::no_name, .line = name_line, .place = k};
+            return problem(ListFault::no_name, name_line, k);
         }
         if (has_control_character(place.name)) {
-            return ListProblem{
-                .fault = ListFault::control_character, .line = name_line, .place = k, .name = place.name};
+            return problem(ListFault::control_character, name_line, k, place.name);
         }
         Text coordinates[2];
         int16_t* values[2] = {&place.x, &place.y};
@@ -194,25 +196,17 @@ std::variant<OwnList, ListProblem> read_own_list(const Text& bytes)
             }
             coordinates[i] = trimmed(item.bytes);
             if (!coordinate(item.bytes, *values[i])) {
-                return ListProblem{.fault = ListFault::not_a_number,
-                                   .line = line,
-                                   .place = k,
-                                   .name = place.name,
-                                   .detail = coordinates[i]};
+                return problem(ListFault::not_a_number, line, k, place.name, coordinates[i]);
             }
         }
         if (place.x < map_left_px || place.x > marker_x_max || place.y < map_top_px || place.y > marker_y_max) {
-            return ListProblem{.fault = ListFault::off_the_map,
-                               .line = name_line,
-                               .place = k,
-                               .name = place.name,
-                               .detail = coordinates[0] + "," + coordinates[1]};
+            return problem(ListFault::off_the_map, name_line, k, place.name, coordinates[0] + "," + coordinates[1]);
         }
         names.insert(place.name);
         list.places.push_back(std::move(place));
     }
     if (names.size() < 3) {
-        return ListProblem{.fault = ListFault::too_few_names, .number = static_cast<int>(names.size())};
+        return problem(ListFault::too_few_names, 0, 0, {}, {}, static_cast<int>(names.size()));
     }
     return list;
 }

@@ -22,6 +22,18 @@ constexpr int unwritten_file_status = 4;
 const std::string header = "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,antwoord,"
                            "goed of fout,einde";
 
+// expected_draws.py 1.5 3 Marokko Egypte Kenia Nigeria Ghana Zuid-Afrika: the six questions of the
+// first quiz and their choices, answered b c c a a c, so the second and the fifth are wrong.
+const std::string six_answers = "Space 3 1 b Space c Space c Space a Space a Space c Space Space ";
+const std::vector<std::string> six_answers_rows = {
+    "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt",
+    "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt",
+    "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt",
+};
+
 // A data folder with Africa's map and six countries (tests/files/places/six.dat).
 std::string six_countries()
 {
@@ -63,24 +75,13 @@ TEST(Results, AKnownScriptWritesTheRowsOfItsAnswers)
 {
     const std::string data = six_countries();
     const std::string results = data + "/uitslag.csv";
-    // expected_draws.py 1.5 3 Marokko Egypte Kenia Nigeria Ghana Zuid-Afrika: the six questions and their
-    // choices; answered b c c a a c, so the second and the fifth are wrong. Then a second run, left with
-    // Esc after one answer.
-    const ProcessResult run = play(data, results,
-                                   "Space 3 1 b Space c Space c Space a Space a Space c Space Space "
-                                   "3 1 shot:second a Space Esc E");
+    // The six answers, then a second run, left with Esc after one answer.
+    const ProcessResult run = play(data, results, six_answers + "3 1 shot:second a Space Esc E");
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const std::vector<std::string> rows = rows_of(read_text_file(results));
     const std::string second_run = cells_row(read_text_file(data + "/second.txt"), 8).substr(4);
-    const std::vector<std::string> expected = {
-        header,
-        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt",
-        "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt",
-        "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt",
-    };
+    std::vector<std::string> expected = {header};
+    expected.insert(expected.end(), six_answers_rows.begin(), six_answers_rows.end());
     ASSERT_EQ(rows.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(rows[i], expected[i]) << "row " << i;
@@ -152,14 +153,7 @@ TEST(Results, AFailedWriteKeepsTheRowsOfEarlierQuizzesAndEndsWithStatus4)
 {
     const std::string data = six_countries();
     const std::string results = data + "/uitslag.csv";
-    const std::string first_quiz[] = {
-        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt",
-        "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt",
-        "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt",
-    };
+    const std::vector<std::string>& first_quiz = six_answers_rows;
     std::size_t first_size = 0;
     for (const std::string& row : first_quiz) {
         first_size += std::string("2025-03-14 10:32:05,").size() + row.size() + 2;
@@ -168,17 +162,15 @@ TEST(Results, AFailedWriteKeepsTheRowsOfEarlierQuizzesAndEndsWithStatus4)
     write_file(results, earlier);
     const std::vector<std::string> limited = {"/bin/sh", "-c",
                                               "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null"};
-    const ProcessResult run =
-        run_zarv({"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50", "--keys",
-                  "Space 3 1 b Space c Space c Space a Space a Space c Space Space "
-                  "3 1 a Space Esc E"},
-                 data, {"COMSPEC"}, limited);
+    const ProcessResult run = run_zarv({"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50",
+                                        "--keys", six_answers + "3 1 a Space Esc E"},
+                                       data, {"COMSPEC"}, limited);
     EXPECT_EQ(run.exit_status, unwritten_file_status) << run.err;
     EXPECT_NE(run.err.find("zarv: cannot write the results file " + results + ": "), std::string::npos) << run.err;
     const std::string now = read_text_file(results);
     ASSERT_EQ(now.substr(0, earlier.size()), earlier);
     std::vector<std::string> expected = {header, std::string(earlier.size() - header.size() - 4, 'x')};
-    expected.insert(expected.end(), std::begin(first_quiz), std::end(first_quiz));
+    expected.insert(expected.end(), first_quiz.begin(), first_quiz.end());
     EXPECT_EQ(rows_of(now), expected) << "the second quiz's row is gone, whole";
 }
 
