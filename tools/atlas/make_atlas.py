@@ -206,11 +206,11 @@ def longitude_window(lon):
 
 
 def land_mask(frame, lon, lat, old_lakes=()):
-    """GSHHG land (islands in lakes included): a pixel is land when at least 3 of its 3 x 3 samples are,
-    so that narrow peninsulas and spits keep a line of pixels, and lake when at least 3 are lake, so
+    """GSHHG land (islands in lakes included): a pixel is land when at least 8 of its 5 x 5 samples are,
+    so that narrow peninsulas and spits keep a line of pixels, and lake when at least 5 are lake, so
     that a lake narrower than a pixel keeps a line of water. Lakes inside the boxes old_lakes (west,
     east, south, north) are land: GSHHG draws them as they were."""
-    step = frame.metres_per_px / 111320.0 / 3.0
+    step = frame.metres_per_px / 111320.0 / 5.0
     west, east = longitude_window(lon)
     south, north = max(-90, math.floor(np.nanmin(lat)) - 1), min(90, math.ceil(np.nanmax(lat)) + 1)
     with tempfile.TemporaryDirectory() as tmp:
@@ -227,15 +227,15 @@ def land_mask(frame, lon, lat, old_lakes=()):
         z[box & (z == 2)] = 1
     land_count = np.zeros(lon.shape, dtype=np.int32)
     lake_count = np.zeros(lon.shape, dtype=np.int32)
-    for di in (-1, 0, 1):
-        for dj in (-1, 0, 1):
-            slon, slat = frame.pixel_centres(di / 3.0, dj / 3.0)
+    for di in (-2, -1, 0, 1, 2):
+        for dj in (-2, -1, 0, 1, 2):
+            slon, slat = frame.pixel_centres(di / 5.0, dj / 5.0)
             slon = (slon - west) % 360 + west
             i = np.clip(np.rint((slon - lons[0]) / (lons[1] - lons[0])).astype(int), 0, len(lons) - 1)
             j = np.clip(np.rint((slat - lats[0]) / (lats[1] - lats[0])).astype(int), 0, len(lats) - 1)
             land_count += z[j, i] == 1
             lake_count += z[j, i] == 2
-    return (land_count >= 3) & (lake_count < 3)
+    return (land_count >= 8) & (lake_count < 5)
 
 
 def coast_lines(args):
@@ -535,8 +535,6 @@ def make_map(region, polygons, all_cities, dutch):
     frame = MapFrame(region)
     lon, lat = frame.pixel_centres()
     land = land_mask(frame, lon, lat, [box for box, _ in region.get("lakes_now", ())])
-    for _, rings in region.get("lakes_now", ()):
-        land &= ~fill_even_odd([frame.to_pixels(*zip(*ring)) for ring in rings])
 
     # Country raster of every DCW country whose box meets the map.
     west, east, south, north = np.nanmin(lon), np.nanmax(lon), np.nanmin(lat), np.nanmax(lat)
@@ -569,6 +567,9 @@ def make_map(region, polygons, all_cities, dutch):
             if spot(ids, land, cx, cy, code_id):
                 spots[code] = (cx, cy)
     land = remove_specks(land.astype(np.int32)) > 0
+    # Lakes as they are now, after the specks: a small one may be a single pixel.
+    for _, rings in region.get("lakes_now", ()):
+        land &= ~fill_even_odd([frame.to_pixels(*zip(*ring)) for ring in rings])
     for line in region.get("dams", ()):
         xs, ys = frame.to_pixels(*zip(*line))
         # Two pixels wide, so that no line across the water slips through between two of its pixels.
@@ -619,10 +620,13 @@ def make_map(region, polygons, all_cities, dutch):
         if code in id_of and id_of[code] in colours:
             picture[cy - 1:cy + 2, cx - 1:cx + 2] = colours[id_of[code]]
 
-    # The city's dot on its own pixel, inside its marker.
+    # The city's dot on its own pixel, inside its marker; a river drawn around it gives way to the land.
     for p in city_places:
-        x, y = p["dot"]
-        picture[y - MAP_TOP, x - MAP_LEFT] = CITY_DOT
+        x, y = p["dot"][0] - MAP_LEFT, p["dot"][1] - MAP_TOP
+        picture[y, x] = CITY_DOT
+        for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+            if 0 <= nx < MAP_W and 0 <= ny < MAP_H and land[ny, nx] and picture[ny, nx] == SEA:
+                picture[ny, nx] = colours.get(ids[ny, nx], OTHER_LAND)
 
     country_places, country_left_out = [], []
     if region["country_file"]:
@@ -867,8 +871,9 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
             leave("outside the map")
             continue
         # A moved marker stands on land; the place's own pixel gets a spot of land where it has none.
+        own = id_of.get(c["country"], -1)
         options = [p for p in options if p == true or (land[p[1] - MAP_TOP, p[0] - MAP_LEFT] and
-                                                        ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] != 0)]
+                                                        ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
         clear = [p for p in options if too_close(p, chosen) is None]
         if not clear:
             near = too_close(options[0], chosen)

@@ -42,8 +42,9 @@ COUNTRY_NAMES = {
 # Noordzeekanaal).
 NL_BOX = (3.3, 7.3, 51.2, 53.7)
 NL_RIVERS = [(1, None), (2, None), (4, NL_BOX), (8, NL_BOX)]
-# On the continents the permanent major rivers.
-MAJOR_RIVERS = [(1, None)]
+# On the continents the permanent major rivers and the additional major ones
+# (the Indus below Punjab and the Saint Lawrence are of level 2).
+MAJOR_RIVERS = [(1, None), (2, None)]
 
 # The first-order divisions of GeoNames in the Netherlands: the provinces.
 NL_PROVINCES = {
