@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "hosts/common/cp437_unicode.h"
 #include "maps/picture_loader.h"
@@ -973,6 +975,82 @@ TEST(Atlas, EveryCityFileHoldsOnlyPlacesOfItsListAndListsTheRestAsLeftOut)
             }
             for (const std::string& name : listed) {
                 EXPECT_EQ(in_file.count(name) + left_out.count(name), 1U) << file << ": " << name;
+            }
+        }
+    }
+}
+
+// The bytes of a file gzipped, by the system's gzip.
+std::size_t gzipped_size(const std::string& path)
+{
+    FILE* pipe = popen(("gzip -9 -c '" + path + "'").c_str(), "r");
+    if (pipe == nullptr) {
+        throw std::runtime_error("cannot run gzip");
+    }
+    std::size_t size = 0;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        size += n;
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    return size;
+}
+
+TEST(Atlas, TheGazetteerIsWithinItsBudgetAndItsPlacesLieOnTheirMaps)
+{
+    const std::string path = data_dir + "/gazetteer.json";
+    EXPECT_LE(gzipped_size(path), 300U * 1024U);
+    const test::Json gazetteer = test::parse_json(test::read_text_file(path));
+    for (const Region& region : region_table()) {
+        const std::string& key = region.key;
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(gazetteer.has(key));
+        const test::Json* map = nullptr;
+        for (const test::Json& json : manifest()["maps"].array) {
+            map = json["picture"].string == region.map_picture_file ? &json : map;
+        }
+        ASSERT_NE(map, nullptr);
+        LoadedMap loaded(*map);
+        const auto& places = gazetteer[key].array;
+        EXPECT_GT(places.size(), 100U);
+        std::size_t on_land = 0;
+        for (const test::Json& place : places) {
+            ASSERT_EQ(place.array.size(), 3U);
+            int missing = 0;
+            const Text name = cp437_of_utf8(place[0].string, &missing);
+            EXPECT_EQ(missing, 0) << place[0].string;
+            EXPECT_FALSE(name.empty());
+            const int x = static_cast<int>(place[1].number);
+            const int y = static_cast<int>(place[2].number);
+            ASSERT_TRUE(x >= loaded.area.left && x <= loaded.area.right && y >= loaded.area.top &&
+                        y <= loaded.area.bottom)
+                << place[0].string;
+            on_land += loaded.pixel(x, y) != sea ? 1U : 0U;
+        }
+        // Places on a coast may fall in the sea at a map's scale, but not most.
+        EXPECT_GE(on_land * 4, places.size() * 3);
+    }
+    // The atlas's own places stand in it, under their Dutch names, on their own pixels.
+    for (const test::Json& map : manifest()["maps"].array) {
+        for (const auto& [file, places] : map["place_files"].object) {
+            if (file.rfind("zarvdat", 0) != 0) {
+                continue;
+            }
+            std::string key;
+            for (const Region& region : region_table()) {
+                key = region.city_file == file ? region.key : key;
+            }
+            std::set<std::tuple<std::string, int, int>> listed;
+            for (const test::Json& place : gazetteer[key].array) {
+                listed.insert({place[0].string, static_cast<int>(place[1].number), static_cast<int>(place[2].number)});
+            }
+            for (const test::Json& place : places.array) {
+                if (place["population"].number >= (key == "1" ? 1000 : 50000)) {
+                    EXPECT_EQ(listed.count({place["name"].string, static_cast<int>(place["dot"][0].number),
+                                            static_cast<int>(place["dot"][1].number)}),
+                              1U)
+                        << file << ": " << place["name"].string;
+                }
             }
         }
     }
