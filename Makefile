@@ -52,6 +52,7 @@ web:
 
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web-files:
+	@command -v emcmake >/dev/null || { echo "emscripten is not installed: make web installs it" >&2; exit 1; }
 	$(WEB_ENV) emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz -DZARV_TESTS=OFF >/dev/null
 	$(WEB_ENV) cmake --build build/web -j $(JOBS)

@@ -8,6 +8,8 @@ for tool in pngtopnm pamcut pamscale pnmtopng; do
     command -v "$tool" >/dev/null || { echo "make-icons.sh: $tool is missing (Debian package netpbm)" >&2; exit 1; }
 done
 mkdir -p "$out"
+# A shot never replaces a file: clear what a broken run may have left.
+rm -f "$out/icon-screen.png" "$out/icon-screen.txt"
 # A sanitizer build's leak report at exit would only be noise here.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$zarv" --headless --data "$data" --clock 00:00:01.50 \
     --keys "Space 1 shot:icon-screen Esc E" --shot-dir "$out" >/dev/null

@@ -7,11 +7,12 @@ set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm)
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
-# The browser build and its tests: Debian's emscripten and chromium.
-web=(emscripten nodejs chromium)
-# libclang-rt-dev is the sanitizer runtime of Debian's default clang.
+# The browser build: Debian's emscripten (which brings Node.js) and nothing else.
+web=(emscripten)
+# libclang-rt-dev is the sanitizer runtime of Debian's default clang; the
+# browser tests drive Debian's chromium from Node.js.
 test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3
-      desktop-file-utils appstream groff-base lintian "${web[@]}")
+      desktop-file-utils appstream groff-base lintian "${web[@]}" nodejs chromium)
 bench=("${test[@]}" python3 python3-pil)
 glyphs=(python3 xfonts-terminus)
 atlas=(python3 python3-pyproj python3-numpy python3-netcdf4 gmt gmt-dcw gmt-gshhg-high nodejs)
@@ -33,13 +34,20 @@ for name in "${wanted[@]}"; do
     [[ $status == "install ok installed" ]] || missing+=("$name")
 done
 # Node.js from other sources brings its own npm; Debian's comes apart.
-if [[ ${1:-} == atlas || ${1:-} == test || ${1:-} == web ]] && ! command -v npm >/dev/null; then
+if [[ ${1:-} == atlas || ${1:-} == test ]] && ! command -v npm >/dev/null; then
     missing+=(npm)
 fi
 # The browser tests drive Debian's chromium through the npm package
-# playwright-core, pinned by tests/web/package-lock.json.
+# playwright-core, pinned by tests/web/package-lock.json. The pin must run on
+# Debian 12's Node.js: that is checked before anything is installed, and an
+# installed copy of another version is replaced.
 web_modules() {
-    if [[ ${1:-} == test || ${1:-} == web ]] && [[ ! -d tests/web/node_modules/playwright-core ]]; then
+    [[ ${1:-} == test ]] || return 0
+    /usr/bin/python3 tests/web/check_node_engines.py tests/web/package-lock.json || exit 1
+    local pinned installed
+    pinned=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["packages"]["node_modules/playwright-core"]["version"])' tests/web/package-lock.json)
+    installed=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["version"])' tests/web/node_modules/playwright-core/package.json 2>/dev/null || true)
+    if [[ $installed != "$pinned" ]]; then
         (cd tests/web && npm ci --no-audit --no-fund)
     fi
 }

@@ -1,7 +1,9 @@
 // zarv: the quiz's entry point. Reads the options, picks the host and runs
 // the program on a fresh machine.
+#include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +15,10 @@
 #include <string>
 
 #include "frame/screen_loop.h"
+#include "hosts/common/command_guard.h"
 #include "hosts/common/data_folder.h"
 #include "hosts/common/display_palette.h"
+#include "hosts/common/message.h"
 #include "hosts/common/output_file.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
@@ -39,13 +43,18 @@ Window:
 Headless (no window, no delays; for tests and scripts):
   --headless             run without a window
   --keys "TOKENS"        keys to type, e.g. "3 1 a wait:10 shot:map Esc"
-  --script FILE          key tokens from a file
+                         (a wait is at most wait:1000000)
+  --script FILE          key tokens from a file; --keys and --script may be
+                         repeated, and play in the order given
   --shot-dir DIR         where the script's shot:NAME files go (default: .);
-                         NAME is a plain file name
+                         NAME is a plain file name, and an existing file is
+                         never replaced
   --screenshot FILE      write an indexed PNG of the last screen
   --cells FILE           write the text cells of the last screen (UTF-8)
   --idle N               stop with status 3 after N empty polls once the keys
                          are used up (default 10000)
+
+Window options with --headless, and headless options without it, are refused.
 
 Both:
   --clock HH:MM:SS.CC    the time of day read for the random seed
@@ -62,7 +71,8 @@ Exit status:
      be opened, or an internal error
   2  bad options, or a key script or record file that cannot be used
   3  a headless run was stopped waiting for keys
-  4  the run ended but a file it was asked to write could not be written
+  4  the run ended but a file it was asked to write, or standard output,
+     could not be written
 )";
 
 constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
@@ -84,11 +94,12 @@ constexpr int unwritten_file_status = 4;
 
 int bad_option(const std::string& message)
 {
-    std::fprintf(stderr, "zarv: %s\nTry 'zarv --help'.\n", message.c_str());
+    zarv::print_message(message);
+    std::fputs("Try 'zarv --help'.\n", stderr);
     return bad_options_status;
 }
 
-// A key script's text; false with the reason.
+// Appends a key script's text to `out`; false with the reason.
 bool read_script(const std::string& path, std::string& out, std::string& error)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -188,6 +199,31 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// Options that belong to one mode; every other option serves both. One line
+// an option, so that a new one joins with one line.
+enum class Mode : uint8_t { window, headless };
+struct OptionMode {
+    int code;
+    Mode mode;
+};
+// clang-format off
+constexpr OptionMode option_modes[] = {
+    {opt_fullscreen, Mode::window},
+    {opt_stretch, Mode::window},
+    {opt_scale, Mode::window},
+    {opt_speed, Mode::window},
+    {opt_palette, Mode::window},
+    {opt_screenshot_dir, Mode::window},
+    {opt_record, Mode::window},
+    {opt_keys, Mode::headless},
+    {opt_script, Mode::headless},
+    {opt_shot_dir, Mode::headless},
+    {opt_screenshot, Mode::headless},
+    {opt_cells, Mode::headless},
+    {opt_idle, Mode::headless},
+};
+// clang-format on
+
 // The name of the long option with code `code`, for messages.
 std::string option_name(int code, const std::string& given)
 {
@@ -199,6 +235,35 @@ std::string option_name(int code, const std::string& given)
     return given;
 }
 
+// Whether getopt's complaint about option `code` is a long flag given a value
+// ("--version=1"), rather than an unknown letter in a group ("-xh").
+bool given_a_value(int code, const std::string& given)
+{
+    if (given.rfind("--", 0) != 0 || given.find('=') == std::string::npos) {
+        return false;
+    }
+    const std::string written = given.substr(2, given.find('=') - 2);
+    for (const option& known : long_options) {
+        if (known.name != nullptr && known.val == code && std::string(known.name).rfind(written, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first option given of the mode not chosen, or 0.
+int option_of_the_other_mode(const std::vector<int>& given, bool headless)
+{
+    for (const int code : given) {
+        for (const OptionMode& entry : option_modes) {
+            if (entry.code == code && (entry.mode == Mode::headless) != headless) {
+                return code;
+            }
+        }
+    }
+    return 0;
+}
+
 int run(int argc, char** argv)
 {
     bool headless = false;
@@ -207,11 +272,13 @@ int run(int argc, char** argv)
     std::string script_text;
     std::string record_path;
     std::optional<std::string> data_folder;
+    std::vector<int> given_options;
     opterr = 0; // the messages below name the option
     int code = 0;
     while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
         const std::string value = optarg != nullptr ? optarg : "";
         const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
+        given_options.push_back(code);
         switch (code) {
         case 'h': std::fputs(usage, stdout); return 0;
         case 'V': std::fputs(version, stdout); return 0;
@@ -227,12 +294,11 @@ int run(int argc, char** argv)
             break;
         case opt_keys: script_text += value + "\n"; break;
         case opt_script: {
-            std::string text;
             std::string error;
-            if (!read_script(value, text, error)) {
+            if (!read_script(value, script_text, error)) {
                 return bad_option("cannot read the key script " + value + ": " + error);
             }
-            script_text = text + "\n" + script_text;
+            script_text += "\n";
             break;
         }
         case opt_screenshot: headless_options.screenshot_path = value; break;
@@ -287,7 +353,7 @@ int run(int argc, char** argv)
             break;
         case ':': return bad_option("option " + option_name(optopt, given) + " needs a value");
         default:
-            if (optopt >= opt_headless) {
+            if (given_a_value(optopt, given)) {
                 return bad_option("option " + option_name(optopt, given) + " takes no value");
             }
             if (optopt > 0) {
@@ -303,9 +369,11 @@ int run(int argc, char** argv)
     if (!zarv::parse_key_script(script_text, headless_options.script, error)) {
         return bad_option(error);
     }
-    if (headless && !record_path.empty()) {
-        return bad_option("--record records a session in the window; a headless run replays one with --script");
+    if (const int other = option_of_the_other_mode(given_options, headless)) {
+        return bad_option("option " + option_name(other, "") +
+                          (headless ? " is for the window, not for --headless" : " works only with --headless"));
     }
+    zarv::guard_commands(headless);
 
     std::unique_ptr<zarv::Host> host;
     zarv::HeadlessHost* headless_host = nullptr;
@@ -315,14 +383,19 @@ int run(int argc, char** argv)
         headless_host = made.get();
         host = std::move(made);
     } else {
-        zarv::OutputFile record;
-        if (!record_path.empty() && !record.create(record_path, zarv::Replace::yes, error)) {
-            return bad_option("cannot write the record file " + record_path + ": " + error);
-        }
-        auto made = zarv::SdlHost::open(sdl_options, std::move(record), error);
+        auto made = zarv::SdlHost::open(sdl_options, error);
         if (!made) {
-            std::fprintf(stderr, "zarv: cannot open a window: %s\n(zarv --headless runs without one)\n", error.c_str());
+            zarv::print_message("cannot open a window: " + error);
+            std::fputs("(zarv --headless runs without one)\n", stderr);
             return 1;
+        }
+        // Only now: a run that cannot open a window leaves the file as it was.
+        zarv::OutputFile record;
+        if (!record_path.empty()) {
+            if (!record.create(record_path, zarv::Replace::yes, error)) {
+                return bad_option("cannot write the record file " + record_path + ": " + error);
+            }
+            made->start_recording(std::move(record));
         }
         window = made.get();
         host = std::move(made);
@@ -337,24 +410,56 @@ int run(int argc, char** argv)
         return unwritten_file_status;
     }
     if (window != nullptr && !window->finish_recording(error)) {
-        std::fprintf(stderr, "zarv: the record file %s is incomplete: %s\n", record_path.c_str(), error.c_str());
+        zarv::print_message("the record file " + record_path + " is incomplete, and was removed: " + error);
         return unwritten_file_status;
     }
     return result.exit_status;
+}
+
+// Standard input, output and error closed by whoever started the program
+// are opened on the null device, before anything else can take their
+// numbers: the display's connection or the record file would otherwise
+// receive what the program writes to standard output.
+void open_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (opened >= 0 && opened != fd) {
+                dup2(opened, fd);
+                close(opened);
+            }
+        }
+    }
+}
+
+// The status of a run that ended with `status`: standard output that could
+// not be written (a full disk) makes it an unwritten file's.
+int with_standard_output(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int why = errno;
+    if (!flushed || std::ferror(stdout) != 0) {
+        zarv::print_message(std::string("cannot write to standard output") +
+                            (flushed ? "" : std::string(": ") + std::strerror(why)));
+        return unwritten_file_status;
+    }
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    open_standard_descriptors();
     // A run-time failure of the program ends in its trap; anything else that
     // escapes is a fault of this program, reported rather than aborting.
     try {
-        return run(argc, argv);
+        return with_standard_output(run(argc, argv));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarv: internal error: %s\n", error.what());
+        zarv::print_message(std::string("internal error: ") + error.what());
     } catch (...) {
-        std::fprintf(stderr, "zarv: internal error\n");
+        zarv::print_message("internal error");
     }
     return 1;
 }

@@ -115,7 +115,10 @@ TEST_F(Quiz, EscWhileAnAnswerIsAwaitedAbandonsTheRun)
 TEST_F(Quiz, CountsOfZeroAndBelowAskNothing)
 {
     for (const char* fixture : {"zero.dat", "negative.dat"}) {
-        std::filesystem::remove(dir + "/zarvdat5.dat");
+        // A shot never replaces a file: the last round's go first.
+        for (const char* file : {"/zarvdat5.dat", "/result.png", "/result.txt"}) {
+            std::filesystem::remove(dir + file);
+        }
         use_places(fixture, "zarvdat5.dat");
         ProgramRun run = run_program_with("Space 3 2" + shot_token("result") + "Space E", "00:00:01.50", dir);
         EXPECT_EQ(run.result.exit_status, 0) << fixture;

@@ -149,13 +149,14 @@ std::string read_text_file(const std::string& path)
 }
 
 ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory,
-                       const std::vector<std::string>& environment)
+                       const std::vector<std::string>& environment, const std::vector<std::string>& wrapper)
 {
     const std::string out_path = temp_directory() + "/out";
     const std::string err_path = out_path + ".err";
-    std::string binary = ZARV_BINARY;
-    std::vector<std::string> argv_text = {binary};
+    std::vector<std::string> argv_text = wrapper;
+    argv_text.emplace_back(ZARV_BINARY);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
+    const std::string binary = argv_text.front();
     std::vector<char*> argv;
     for (auto& a : argv_text) {
         argv.push_back(a.data());

@@ -87,9 +87,11 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs the built zarv binary in `directory` with extra environment entries.
+// Runs the built zarv binary in `directory` with extra environment entries;
+// with a `wrapper` (a program by its full path and its arguments), runs that
+// with the binary and `args` after its own.
 ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory = ".",
-                       const std::vector<std::string>& environment = {});
+                       const std::vector<std::string>& environment = {}, const std::vector<std::string>& wrapper = {});
 
 } // namespace zarv::test
 

@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
@@ -71,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
                                          RoundingCase{0.625 * 4, 2}, RoundingCase{0.875 * 4, 4},
                                          RoundingCase{(16777215.0 / 16777216.0) * 640, 640}, RoundingCase{0.0, 0},
                                          RoundingCase{-32768.5, -32768}, RoundingCase{32767.4, 32767}),
-                         [](const testing::TestParamInfo<RoundingCase>& param) { return std::to_string(param.index); });
+                         [](const testing::TestParamInfo<RoundingCase>& param) {
+                             // "3_2p5_to_2": the case's place, the value and the result, as a test name can hold them.
+                             std::string name = std::to_string(param.index) + "_";
+                             char value[32];
+                             std::snprintf(value, sizeof value, "%.9g", param.param.value);
+                             for (const char* c = value; *c != '\0'; ++c) {
+                                 name += *c == '.' ? 'p' : *c == '-' ? 'm' : *c == '+' ? '_' : *c;
+                             }
+                             return name + "_to_" + (param.param.expected < 0 ? "m" : "") +
+                                    std::to_string(std::abs(param.param.expected));
+                         });
 
 TEST(Rounding, OutsideTheRangeRaisesOverflow)
 {

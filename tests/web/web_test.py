@@ -90,10 +90,13 @@ def main():
     index, binary, data = (os.path.abspath(p) for p in sys.argv[1:4])
     modules = os.path.join(HERE, "node_modules", "playwright-core")
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if not os.path.exists(index) or not os.path.isdir(modules) or chromium is None:
-        print("skipped: needs %s, playwright-core in tests/web and chromium (make web; make test installs them)"
-              % index)
-        sys.exit(77)
+    missing = [what for what, there in ((index + " (make web-files builds it)", os.path.exists(index)),
+                                        ("playwright-core in tests/web", os.path.isdir(modules)),
+                                        ("chromium", chromium is not None)) if not there]
+    if missing:
+        print("cannot test the page: missing %s (scripts/install-deps.sh test installs what is missing)"
+              % ", ".join(missing))
+        sys.exit(1)
     work = tempfile.mkdtemp(prefix="zarv-web-")
     try:
         plan = {"url": "file://" + index, "out": work,

@@ -4,12 +4,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "hosts/common/cp437_unicode.h"
 #include "hosts/common/key_table.h"
+#include "hosts/common/message.h"
 #include "hosts/common/pictures_folder.h"
 #include "hosts/common/png_file.h"
 #include "hosts/common/real_clock.h"
@@ -142,7 +142,7 @@ struct Change {
 
 SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 
-std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile record, std::string& error)
+std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& error)
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -160,7 +160,6 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
     }
     std::unique_ptr<SdlHost> host(new SdlHost(options));
     host->invisible_ = invisible;
-    host->record_ = std::move(record);
     double frame_seconds = 1.0 / 60.0;
     int scale = options.scale;
     SDL_DisplayMode mode{};
@@ -467,11 +466,11 @@ void SdlHost::take_screenshot(const Machine& machine)
     std::string error = "no folder for pictures";
     if (!folder.empty() && create_numbered(folder, "zarv", file, path, error) &&
         write_png(file, screen_image(machine.console), error)) {
-        std::fprintf(stderr, "zarv: screenshot written to %s\n", path.c_str());
-        title_message_ = "Schermafdruk: " + path;
+        print_message("screenshot written to " + path);
+        title_message_ = "Schermafdruk: " + escaped(path);
     } else {
-        std::fprintf(stderr, "zarv: screenshot not written to %s: %s\n", folder.c_str(), error.c_str());
-        title_message_ = "Schermafdruk mislukt: " + error;
+        print_message("screenshot not written to " + folder + ": " + error);
+        title_message_ = "Schermafdruk mislukt: " + escaped(error);
     }
     title_message_until_ = steady_seconds() + title_message_seconds;
     update_title();
@@ -583,6 +582,11 @@ void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untr
         }
         update_title();
     }
+}
+
+void SdlHost::start_recording(OutputFile record)
+{
+    record_ = std::move(record);
 }
 
 bool SdlHost::finish_recording(std::string& error)
