@@ -16,6 +16,8 @@ case $zarv in
 *.js) set -- node "$zarv" ;;
 *) set -- "$zarv" ;;
 esac
+# A shot never replaces a file: clear what a broken run may have left.
+rm -f "$out/icon-screen.png" "$out/icon-screen.ppm" "$out/icon-screen.txt"
 # A sanitizer build's leak report at exit would only be noise here.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$@" --headless --data "$data" --clock 00:00:01.50 \
     --keys "Space 1 shot:icon-screen Esc E" --shot-dir "$out" >/dev/null

@@ -3,8 +3,9 @@
 # Usage: install-deps.sh play|package|test|web|bench|glyphs|atlas
 set -euo pipefail
 
-# netpbm makes the icons from the program's own screen at build time.
-play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm)
+# netpbm makes the icons from the program's own screen at build time, and
+# gettext's msgfmt the Dutch messages.
+play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm gettext)
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
 # The browser build: Debian's emscripten (which brings Node.js and Python),

@@ -2,12 +2,14 @@
 // frame pacing on a fake clock, and the display palettes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "hosts/common/display_palette.h"
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/key_script.h"
 #include "hosts/common/key_table.h"
+#include "hosts/common/message.h"
 #include "platform/keyboard.h"
 
 namespace zarv {
@@ -153,16 +155,47 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
     ASSERT_TRUE(parse_key_script("shot:map-2.v1", script, error)) << error;
     EXPECT_EQ(script.items.at(1).kind, ScriptItem::Kind::shot);
     EXPECT_EQ(script.items.at(1).name, "map-2.v1");
+    // The longest wait a script may ask for.
+    ASSERT_TRUE(parse_key_script("wait:1000000", script, error)) << error;
+    EXPECT_EQ(script.items.at(2).count, 1000000);
     using namespace std::string_literals;
-    const std::string bad_tokens[] = {"#0",           "#256",       "#0,256",    "wait:x",    "clock:25:00:00.00",
-                                      "Escape",       "ab",         "shot:",     "shot:../x", "shot:/tmp/x",
-                                      "shot:out/x",   "shot:x/",    "shot:a\\b", "shot:.",    "shot:..",
-                                      "shot:.hidden", "shot:a\0b"s, "\0"s};
+    const std::string bad_tokens[] = {"#0",
+                                      "#256",
+                                      "#0,256",
+                                      "wait:x",
+                                      "wait:1000001",
+                                      "wait:1000000000",
+                                      "clock:25:00:00.00",
+                                      "clock:24:00:00.00",
+                                      "clock:+1:00:00.00",
+                                      "clock:12:00:00.+5",
+                                      "clock:1:00:00.00",
+                                      "Escape",
+                                      "ab",
+                                      "shot:",
+                                      "shot:../x",
+                                      "shot:/tmp/x",
+                                      "shot:out/x",
+                                      "shot:x/",
+                                      "shot:a\\b",
+                                      "shot:.",
+                                      "shot:..",
+                                      "shot:.hidden",
+                                      "shot:a\0b"s,
+                                      "\0"s,
+                                      "\x1b]0;title\x07",
+                                      "shot:\x1b[2J",
+                                      "\xc2\x9b"
+                                      "2J"};
     for (const std::string& bad : bad_tokens) {
         KeyScript rejected;
         EXPECT_FALSE(parse_key_script("Space " + bad + " Esc", rejected, error)) << bad;
-        EXPECT_NE(error.find(bad), std::string::npos) << error;
+        // Named, with the bytes that would act on a terminal escaped.
+        EXPECT_NE(error.find(escaped(bad)), std::string::npos) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return c >= 0 && c < 0x20; })) << error;
+        EXPECT_EQ(error.find("\xc2\x9b"), std::string::npos) << error;
     }
+    EXPECT_EQ(escaped("\x1b]0;x\x07 \xc3\xab \xff"), "\\x1b]0;x\\x07 \xc3\xab \\xff");
 }
 
 TEST(KeyScript, TheRecorderWritesWhatReplaysTheSamePolls)

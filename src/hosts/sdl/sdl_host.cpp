@@ -4,16 +4,17 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "hosts/common/cp437_unicode.h"
 #include "hosts/common/key_table.h"
+#include "hosts/common/message.h"
 #include "hosts/common/pictures_folder.h"
 #include "hosts/common/png_file.h"
 #include "hosts/common/real_clock.h"
 #include "hosts/common/terminal_output.h"
+#include "hosts/common/translation.h"
 #include "platform/machine.h"
 
 namespace zarv {
@@ -49,10 +50,10 @@ std::string no_display_reason()
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-        return "there is no display (DISPLAY is not set)";
+        return tr("there is no display (DISPLAY is not set)");
     }
-    return std::string("the display ") + (display != nullptr && *display != '\0' ? display : wayland) +
-           " cannot be opened";
+    return format_message(tr("the display %s cannot be opened"),
+                          display != nullptr && *display != '\0' ? display : wayland);
 }
 
 // The window's columns (or rows) over the image's: the image position of each.
@@ -108,7 +109,7 @@ std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers)
 
 SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 
-std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile record, std::string& error)
+std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& error)
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -126,7 +127,6 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, OutputFile rec
     }
     std::unique_ptr<SdlHost> host(new SdlHost(options));
     host->invisible_ = invisible;
-    host->record_ = std::move(record);
     double frame_seconds = 1.0 / 60.0;
     int scale = options.scale;
     SDL_DisplayMode mode{};
@@ -426,14 +426,14 @@ void SdlHost::take_screenshot(const Machine& machine)
         options_.screenshot_dir.empty() ? pictures_folder(machine.files.directory) : options_.screenshot_dir;
     OutputFile file;
     std::string path;
-    std::string error = "no folder for pictures";
+    std::string error = tr("no folder for pictures");
     if (!folder.empty() && create_numbered(folder, "zarv", file, path, error) &&
         write_png(file, screen_image(machine.console), error)) {
-        std::fprintf(stderr, "zarv: screenshot written to %s\n", path.c_str());
-        title_message_ = "Schermafdruk: " + path;
+        print_message(format_message(tr("screenshot written to %s"), path.c_str()));
+        title_message_ = "Schermafdruk: " + escaped(path);
     } else {
-        std::fprintf(stderr, "zarv: screenshot not written to %s: %s\n", folder.c_str(), error.c_str());
-        title_message_ = "Schermafdruk mislukt: " + error;
+        print_message(format_message(tr("screenshot not written to %s: %s"), folder.c_str(), error.c_str()));
+        title_message_ = "Schermafdruk mislukt: " + escaped(error);
     }
     title_message_until_ = steady_seconds() + title_message_seconds;
     update_title();
@@ -545,6 +545,11 @@ void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untr
         }
         update_title();
     }
+}
+
+void SdlHost::start_recording(OutputFile record)
+{
+    record_ = std::move(record);
 }
 
 bool SdlHost::finish_recording(std::string& error)

@@ -39,9 +39,9 @@ std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers);
 
 class SdlHost : public Host, private PaceClock {
 public:
-    // Opens the window; `record` (when open) receives the session as a key
-    // script. Fails, with the reason, when there is no display to open it on.
-    static std::unique_ptr<SdlHost> open(const SdlOptions& options, OutputFile record, std::string& error);
+    // Opens the window. Fails, with the reason, when there is no display to
+    // open it on.
+    static std::unique_ptr<SdlHost> open(const SdlOptions& options, std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -52,6 +52,8 @@ public:
     void while_blocked(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
 
+    // Before the program runs: `record` receives the session as a key script.
+    void start_recording(OutputFile record);
     // After the end: false when the recorded session could not be fully
     // written, with the reason.
     bool finish_recording(std::string& error);
