@@ -125,6 +125,15 @@ std::vector<std::string>& made_directories()
 }
 } // namespace
 
+Text key_bytes(std::initializer_list<int> values)
+{
+    Text text;
+    for (const int v : values) {
+        text += static_cast<char>(v);
+    }
+    return text;
+}
+
 std::string temp_directory()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarv-test-XXXXXX").string();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -80,6 +81,9 @@ std::map<uint8_t, int> colour_counts(const GraphicsScreen& screen, int x0, int y
 IndexedImage read_png(const std::string& path);
 
 // A fresh, empty directory for one test.
+// A key text written out byte by byte: key_bytes({0, 77}) is the right arrow.
+Text key_bytes(std::initializer_list<int> values);
+
 std::string temp_directory();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_text_file(const std::string& path);

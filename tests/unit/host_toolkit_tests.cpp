@@ -11,18 +11,12 @@
 #include "hosts/common/key_table.h"
 #include "hosts/common/message.h"
 #include "platform/keyboard.h"
+#include "support/test_support.h"
 
 namespace zarv {
 namespace {
 
-Text bytes(std::initializer_list<int> values)
-{
-    Text text;
-    for (const int v : values) {
-        text += static_cast<char>(v);
-    }
-    return text;
-}
+using test::key_bytes;
 
 // The one key table, column by column: the PC's own codes written out rather
 // than taken from keyboard.h, so that a wrong constant there shows here.
@@ -34,31 +28,31 @@ TEST(KeyTable, EveryNamedKeyHasOneTextInEveryVocabulary)
         Text text;
     };
     const Case cases[] = {
-        {"Esc", "Escape", bytes({27})},
-        {"Enter", "Enter", bytes({13})},
-        {"Space", " ", bytes({32})},
-        {"Tab", "Tab", bytes({9})},
-        {"Backspace", "Backspace", bytes({8})},
-        {"Left", "ArrowLeft", bytes({0, 75})},
-        {"Right", "ArrowRight", bytes({0, 77})},
-        {"Up", "ArrowUp", bytes({0, 72})},
-        {"Down", "ArrowDown", bytes({0, 80})},
-        {"Home", "Home", bytes({0, 71})},
-        {"End", "End", bytes({0, 79})},
-        {"PageUp", "PageUp", bytes({0, 73})},
-        {"PageDown", "PageDown", bytes({0, 81})},
-        {"Insert", "Insert", bytes({0, 82})},
-        {"Delete", "Delete", bytes({0, 83})},
-        {"F1", "F1", bytes({0, 59})},
-        {"F2", "F2", bytes({0, 60})},
-        {"F3", "F3", bytes({0, 61})},
-        {"F4", "F4", bytes({0, 62})},
-        {"F5", "F5", bytes({0, 63})},
-        {"F6", "F6", bytes({0, 64})},
-        {"F7", "F7", bytes({0, 65})},
-        {"F8", "F8", bytes({0, 66})},
-        {"F9", "F9", bytes({0, 67})},
-        {"F10", "F10", bytes({0, 68})},
+        {"Esc", "Escape", key_bytes({27})},
+        {"Enter", "Enter", key_bytes({13})},
+        {"Space", " ", key_bytes({32})},
+        {"Tab", "Tab", key_bytes({9})},
+        {"Backspace", "Backspace", key_bytes({8})},
+        {"Left", "ArrowLeft", key_bytes({0, 75})},
+        {"Right", "ArrowRight", key_bytes({0, 77})},
+        {"Up", "ArrowUp", key_bytes({0, 72})},
+        {"Down", "ArrowDown", key_bytes({0, 80})},
+        {"Home", "Home", key_bytes({0, 71})},
+        {"End", "End", key_bytes({0, 79})},
+        {"PageUp", "PageUp", key_bytes({0, 73})},
+        {"PageDown", "PageDown", key_bytes({0, 81})},
+        {"Insert", "Insert", key_bytes({0, 82})},
+        {"Delete", "Delete", key_bytes({0, 83})},
+        {"F1", "F1", key_bytes({0, 59})},
+        {"F2", "F2", key_bytes({0, 60})},
+        {"F3", "F3", key_bytes({0, 61})},
+        {"F4", "F4", key_bytes({0, 62})},
+        {"F5", "F5", key_bytes({0, 63})},
+        {"F6", "F6", key_bytes({0, 64})},
+        {"F7", "F7", key_bytes({0, 65})},
+        {"F8", "F8", key_bytes({0, 66})},
+        {"F9", "F9", key_bytes({0, 67})},
+        {"F10", "F10", key_bytes({0, 68})},
     };
     const std::string claimed = page_claimed_keys();
     for (const Case& c : cases) {
@@ -90,9 +84,9 @@ TEST(KeyTable, ThePagesCharactersAndControlLetters)
         {"E", false, "E"},
         {"1", false, "1"},
         {"#", false, "#"},
-        {"\u00eb", false, bytes({137})},
-        {"a", true, bytes({1})},
-        {"Z", true, bytes({26})},
+        {"\u00eb", false, key_bytes({137})},
+        {"a", true, key_bytes({1})},
+        {"Z", true, key_bytes({26})},
         {"1", true, std::nullopt},
         {"Shift", false, std::nullopt},
         {"Dead", false, std::nullopt},
@@ -104,8 +98,8 @@ TEST(KeyTable, ThePagesCharactersAndControlLetters)
     for (const Case& c : cases) {
         EXPECT_EQ(browser_key_text(c.key, c.ctrl), c.text) << c.key << (c.ctrl ? " with Ctrl" : "");
     }
-    EXPECT_EQ(control_key_text('a'), bytes({1}));
-    EXPECT_EQ(control_key_text('Z'), bytes({26}));
+    EXPECT_EQ(control_key_text('a'), key_bytes({1}));
+    EXPECT_EQ(control_key_text('Z'), key_bytes({26}));
     EXPECT_EQ(control_key_text('1'), std::nullopt);
     EXPECT_EQ(control_key_text('['), std::nullopt);
 }
@@ -117,25 +111,25 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
         Text key;
     };
     const Case cases[] = {
-        {"Esc", bytes({27})},
-        {"Enter", bytes({13})},
-        {"Space", bytes({32})},
-        {"Tab", bytes({9})},
-        {"Backspace", bytes({8})},
-        {"Left", bytes({0, 75})},
-        {"Right", bytes({0, 77})},
-        {"Up", bytes({0, 72})},
-        {"Down", bytes({0, 80})},
-        {"Home", bytes({0, 71})},
-        {"PageDown", bytes({0, 81})},
-        {"F1", bytes({0, 59})},
-        {"F10", bytes({0, 68})},
+        {"Esc", key_bytes({27})},
+        {"Enter", key_bytes({13})},
+        {"Space", key_bytes({32})},
+        {"Tab", key_bytes({9})},
+        {"Backspace", key_bytes({8})},
+        {"Left", key_bytes({0, 75})},
+        {"Right", key_bytes({0, 77})},
+        {"Up", key_bytes({0, 72})},
+        {"Down", key_bytes({0, 80})},
+        {"Home", key_bytes({0, 71})},
+        {"PageDown", key_bytes({0, 81})},
+        {"F1", key_bytes({0, 59})},
+        {"F10", key_bytes({0, 68})},
         {"a", "a"},
         {"E", "E"},
         {"#35", "#"},
         {"#47", "/"},
-        {"#137", bytes({137})},
-        {"#0,30", bytes({0, 30})},
+        {"#137", key_bytes({137})},
+        {"#0,30", key_bytes({0, 30})},
     };
     for (const Case& c : cases) {
         KeyScript script;
@@ -149,7 +143,7 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
     KeyScript script;
     std::string error;
     ASSERT_TRUE(parse_key_script("\u00eb", script, error));
-    EXPECT_EQ(script.items.at(0).key, bytes({137}));
+    EXPECT_EQ(script.items.at(0).key, key_bytes({137}));
     // A shot name is a plain file name, as a script from someone else may ask
     // for any path.
     ASSERT_TRUE(parse_key_script("shot:map-2.v1", script, error)) << error;
