@@ -134,9 +134,11 @@ for (const scene of plan.scenes) {
   await page.context().close();
 }
 
-// 2. Settings the page cannot use.
+// 2. Settings the page cannot use, and a browser without what the page needs.
 for (const refusal of plan.refusals) {
-  const page = await openPage(refusal.query);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+  if (refusal.without) await context.addInitScript(name => { delete window[name]; }, refusal.without);
+  const page = await openPage(refusal.query, { context });
   await page.waitForTimeout(300);
   await waitForState(page, ["error", "running", "replaying", "script-done", "ended"]);
   await page.waitForTimeout(500);
@@ -144,7 +146,7 @@ for (const refusal of plan.refusals) {
     const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
     const message = document.getElementById("message");
     return { state: document.getElementById("screen").dataset.state ?? null, message: message.hidden ? null :
-             message.textContent.replace(/\s+/g, " ").trim(), drawn: data.some((v, i) => i % 4 !== 3 && v !== 0) };
+             message.innerText.replace(/\s+/g, " ").trim(), drawn: data.some((v, i) => i % 4 !== 3 && v !== 0) };
   });
   if (refusal.shot) await shoot(page, refusal.shot);
   await page.context().close();

@@ -285,7 +285,8 @@ def main():
             "url": "file://" + index, "web_dir": web_dir, "out": work, "shots": os.environ.get("ZARV_WEB_SHOTS"),
             "scenes": [{"name": n, "clock": CLOCK, "keys": k} for n, k in SCENES + [("long-keys", LONG_KEYS)]],
             "refusals": [{"name": n, "query": q, "shot": "refusal-" + n if n == "clock-25" else None}
-                         for n, q in REFUSALS],
+                         for n, q in REFUSALS] + [{"name": "old-browser", "query": "", "shot": "refusal-old-browser",
+                                                   "without": "DecompressionStream"}],
             "real_keys": REAL_KEYS,
             "held": {"query": "?clock=%s&keys=Space%%206%%201&continue=1" % CLOCK, "key": "a",
                      "expected": expected_canvas(binary, data, work, "held", "Space 6 1 a")},
@@ -324,6 +325,9 @@ def main():
             seen = result["refusals"][name]
             check(seen["state"] == "error" and seen["message"] and seen["message"].startswith("Deze link klopt niet")
                   and not seen["drawn"], "%s: the page refuses to start, and says why: %s" % (query, seen["message"]))
+        old = result["refusals"]["old-browser"]
+        check(old["state"] == "error" and old["message"] and "Deze browser kan de quiz niet spelen" in old["message"],
+              "a browser without DecompressionStream is told so: %s" % old["message"])
 
         check(result["title"] == "ZARV Quiz", "the page's title")
         check(result["focused"] == "picture", "the picture has the keyboard focus from the start")
