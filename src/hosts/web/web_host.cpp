@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "hosts/common/display_palette.h"
 #include "hosts/common/key_table.h"
 #include "platform/machine.h"
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "hosts/common/canvas_frame.h"
-#include "hosts/common/display_palette.h"
 #include "hosts/common/key_script.h"
 #include "hosts/common/script_player.h"
 #include "platform/host.h"
