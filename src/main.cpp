@@ -1,7 +1,9 @@
 // zarv: the quiz's entry point. Reads the options, picks the host and runs
 // the program on a fresh machine.
+#include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,25 +16,35 @@
 #include <string>
 
 #include "frame/screen_loop.h"
+#include "hosts/common/command_guard.h"
 #include "hosts/common/data_folder.h"
 #include "hosts/common/display_palette.h"
+#include "hosts/common/message.h"
 #include "hosts/common/output_file.h"
+#include "hosts/common/results_file.h"
+#include "hosts/common/translation.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "list_file.h"
 #include "menus/info_and_help.h"
 #include "platform/machine.h"
 #include "program/region_table.h"
 
 namespace {
 
-constexpr const char* usage = R"(Usage: zarv [options]
+using zarv::format_message;
+using zarv::tr;
+
+const char* usage()
+{
+    return tr(R"(Usage: zarv [options]
 A Dutch geography quiz: name the marked country or city out of three.
 
 Window:
   --scale N              window size N times 640 x 480 (default: the largest that fits)
   --fullscreen           start in full screen (Alt+Enter toggles)
   --integer              whole multiples only, with black borders (default:
-                         whole multiples where they fill 85 % of the screen,
+                         whole multiples where they nearly fill the screen,
                          else sharp scaling to the largest 4:3 box)
   --stretch              fill the window at 4:3 by nearest neighbour
   --speed classic|max|N  classic pace (default), unthrottled, or N polls per frame
@@ -43,15 +55,24 @@ Window:
 Headless (no window, no delays; for tests and scripts):
   --headless             run without a window
   --keys "TOKENS"        keys to type, e.g. "3 1 a wait:10 shot:map Esc"
-  --script FILE          key tokens from a file
+                         (a wait is at most wait:1000000)
+  --script FILE          key tokens from a file; --keys and --script may be
+                         repeated, and play in the order given
   --shot-dir DIR         where the script's shot:NAME files go (default: .);
-                         NAME is a plain file name
+                         NAME is a plain file name, and an existing file is
+                         never replaced
   --screenshot FILE      write an indexed PNG of the last screen
   --cells FILE           write the text cells of the last screen (UTF-8)
   --idle N               stop with status 3 after N empty polls once the keys
                          are used up (default 10000)
 
+Window options with --headless, and headless options without it, are refused.
+
 Both:
+  --list FILE            a list of one's own (its format: eigen-lijst.md
+                         in the documentation), asked in place of the
+                         cities of its region
+  --results FILE         add a row per answered question to FILE (CSV)
   --clock HH:MM:SS.CC    the time of day read for the random seed
   --data DIR             read the maps and place files from DIR; by default
                          the current folder when it holds any of them, else
@@ -64,13 +85,17 @@ Exit status:
   0  the program ended at its farewell screen
   1  it ended in its error trap (a missing or broken file), no window could
      be opened, or an internal error
-  2  bad options, or a key script or record file that cannot be used
+  2  bad options, or a key script, record file, list or results file that
+     cannot be used
   3  a headless run was stopped waiting for keys
-  4  the run ended but a file it was asked to write could not be written
-)";
+  4  the run ended but a file it was asked to write, or standard output,
+     could not be written
+)");
+}
 
-constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
-License GPL-3.0-or-later: GNU GPL version 3 or later (LICENSE).
+const char* licences()
+{
+    return tr(R"(License GPL-3.0-or-later: GNU GPL version 3 or later (LICENSE).
 This is free software: you are free to change and redistribute it.
 There is NO WARRANTY, to the extent permitted by law.
 
@@ -81,7 +106,8 @@ Maps and places: Digital Chart of the World for GMT and GSHHG (LGPL-3.0-or-later
 cities from GeoNames (CC BY 4.0), country names from i18n-iso-countries (MIT),
 the randmeren from OpenStreetMap (ODbL 1.0); see third_party/atlas/NOTICE.
 The files named are in the source tree and, installed, in share/doc/zarv/.
-)";
+)");
+}
 
 constexpr int bad_options_status = 2;
 constexpr int unwritten_file_status = 4;
@@ -99,11 +125,12 @@ int out_of_memory_at_start_up()
 
 int bad_option(const std::string& message)
 {
-    std::fprintf(stderr, "zarv: %s\nTry 'zarv --help'.\n", message.c_str());
+    zarv::print_message(message);
+    std::fputs(tr("Try 'zarv --help'.\n"), stderr);
     return bad_options_status;
 }
 
-// A key script's text; false with the reason.
+// Appends a key script's text to `out`; false with the reason.
 bool read_script(const std::string& path, std::string& out, std::string& error)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -114,7 +141,7 @@ bool read_script(const std::string& path, std::string& out, std::string& error)
     struct stat info {};
     if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        error = "it is a folder";
+        error = tr("it is a folder");
         return false;
     }
     char buffer[4096];
@@ -125,7 +152,7 @@ bool read_script(const std::string& path, std::string& out, std::string& error)
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        error = "it cannot be read";
+        error = tr("it cannot be read");
         return false;
     }
     return true;
@@ -180,6 +207,8 @@ enum Option : int {
     opt_screenshot_dir,
     opt_record,
     opt_data,
+    opt_list,
+    opt_results,
 };
 
 const option long_options[] = {
@@ -202,8 +231,36 @@ const option long_options[] = {
     {"screenshot-dir", required_argument, nullptr, opt_screenshot_dir},
     {"record", required_argument, nullptr, opt_record},
     {"data", required_argument, nullptr, opt_data},
+    {"list", required_argument, nullptr, opt_list},
+    {"results", required_argument, nullptr, opt_results},
     {nullptr, 0, nullptr, 0},
 };
+
+// Options that belong to one mode; every other option serves both. One line
+// an option, so that a new one joins with one line.
+enum class Mode : uint8_t { window, headless };
+struct OptionMode {
+    int code;
+    Mode mode;
+};
+// clang-format off
+constexpr OptionMode option_modes[] = {
+    {opt_fullscreen, Mode::window},
+    {opt_stretch, Mode::window},
+    {opt_integer, Mode::window},
+    {opt_scale, Mode::window},
+    {opt_speed, Mode::window},
+    {opt_palette, Mode::window},
+    {opt_screenshot_dir, Mode::window},
+    {opt_record, Mode::window},
+    {opt_keys, Mode::headless},
+    {opt_script, Mode::headless},
+    {opt_shot_dir, Mode::headless},
+    {opt_screenshot, Mode::headless},
+    {opt_cells, Mode::headless},
+    {opt_idle, Mode::headless},
+};
+// clang-format on
 
 // The name of the long option with code `code`, for messages.
 std::string option_name(int code, const std::string& given)
@@ -216,6 +273,35 @@ std::string option_name(int code, const std::string& given)
     return given;
 }
 
+// Whether getopt's complaint about option `code` is a long flag given a value
+// ("--version=1"), rather than an unknown letter in a group ("-xh").
+bool given_a_value(int code, const std::string& given)
+{
+    if (given.rfind("--", 0) != 0 || given.find('=') == std::string::npos) {
+        return false;
+    }
+    const std::string written = given.substr(2, given.find('=') - 2);
+    for (const option& known : long_options) {
+        if (known.name != nullptr && known.val == code && std::string(known.name).rfind(written, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first option given of the mode not chosen, or 0.
+int option_of_the_other_mode(const std::vector<int>& given, bool headless)
+{
+    for (const int code : given) {
+        for (const OptionMode& entry : option_modes) {
+            if (entry.code == code && (entry.mode == Mode::headless) != headless) {
+                return code;
+            }
+        }
+    }
+    return 0;
+}
+
 int run(int argc, char** argv)
 {
     bool headless = false;
@@ -224,14 +310,18 @@ int run(int argc, char** argv)
     std::string script_text;
     std::string record_path;
     std::optional<std::string> data_folder;
+    std::string list_path;
+    std::string results_path;
+    std::vector<int> given_options;
     opterr = 0; // the messages below name the option
     int code = 0;
     while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
         const std::string value = optarg != nullptr ? optarg : "";
         const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
+        given_options.push_back(code);
         switch (code) {
-        case 'h': std::fputs(usage, stdout); return 0;
-        case 'V': std::fputs(version, stdout); return 0;
+        case 'h': std::fputs(usage(), stdout); return 0;
+        case 'V': std::printf("ZARV Quiz %s\n%s", ZARV_VERSION, licences()); return 0;
         case opt_headless: headless = true; break;
         case opt_fullscreen: sdl_options.fullscreen = true; break;
         case opt_stretch:
@@ -246,18 +336,18 @@ int run(int argc, char** argv)
         case opt_clock:
             headless_options.clock = zarv::parse_clock(value);
             if (!headless_options.clock) {
-                return bad_option("--clock takes HH:MM:SS.CC, not '" + value + "'");
+                return bad_option(format_message(tr("--clock takes HH:MM:SS.CC, not '%s'"), value.c_str()));
             }
             sdl_options.clock = headless_options.clock;
             break;
         case opt_keys: script_text += value + "\n"; break;
         case opt_script: {
-            std::string text;
             std::string error;
-            if (!read_script(value, text, error)) {
-                return bad_option("cannot read the key script " + value + ": " + error);
+            if (!read_script(value, script_text, error)) {
+                return bad_option(
+                    format_message(tr("cannot read the key script %s: %s"), value.c_str(), error.c_str()));
             }
-            script_text = text + "\n" + script_text;
+            script_text += "\n";
             break;
         }
         case opt_screenshot: headless_options.screenshot_path = value; break;
@@ -265,73 +355,87 @@ int run(int argc, char** argv)
         case opt_idle: {
             const auto polls = whole_number(value.c_str(), 1, 1000000000);
             if (!polls) {
-                return bad_option("--idle takes a positive number, not '" + value + "'");
+                return bad_option(format_message(tr("--idle takes a positive number, not '%s'"), value.c_str()));
             }
             headless_options.idle_polls = *polls;
             break;
         }
         case opt_shot_dir:
             if (!is_folder(value)) {
-                return bad_option("--shot-dir: " + value + " is not a folder");
+                return bad_option(format_message(tr("%s: %s is not a folder"), "--shot-dir", value.c_str()));
             }
             headless_options.shot_dir = value;
             break;
         case opt_scale: {
             const auto scale = whole_number(value.c_str(), 1, 16);
             if (!scale) {
-                return bad_option("--scale takes a number from 1 to 16, not '" + value + "'");
+                return bad_option(format_message(tr("--scale takes a number from 1 to 16, not '%s'"), value.c_str()));
             }
             sdl_options.scale = static_cast<int>(*scale);
             break;
         }
         case opt_speed:
             if (!zarv::parse_speed(value, sdl_options.pace)) {
-                return bad_option("--speed takes classic, max or a number of polls per frame, not '" + value + "'");
+                return bad_option(format_message(
+                    tr("--speed takes classic, max or a number of polls per frame, not '%s'"), value.c_str()));
             }
             break;
         case opt_palette: {
             const auto palette = zarv::parse_palette(value);
             if (!palette) {
-                return bad_option("--palette takes standard or contrast, not '" + value + "'");
+                return bad_option(format_message(tr("--palette takes standard or contrast, not '%s'"), value.c_str()));
             }
             sdl_options.palette = *palette;
             break;
         }
         case opt_screenshot_dir:
             if (!is_folder(value)) {
-                return bad_option("--screenshot-dir: " + value + " is not a folder");
+                return bad_option(format_message(tr("%s: %s is not a folder"), "--screenshot-dir", value.c_str()));
             }
             sdl_options.screenshot_dir = value;
             break;
         case opt_record: record_path = value; break;
         case opt_data:
             if (!is_folder(value)) {
-                return bad_option("--data: " + value + " is not a folder");
+                return bad_option(format_message(tr("%s: %s is not a folder"), "--data", value.c_str()));
             }
             data_folder = value;
             break;
-        case ':': return bad_option("option " + option_name(optopt, given) + " needs a value");
+        case opt_list: list_path = value; break;
+        case opt_results: results_path = value; break;
+        case ':': return bad_option(format_message(tr("option %s needs a value"), option_name(optopt, given).c_str()));
         default:
-            if (optopt >= opt_headless) {
-                return bad_option("option " + option_name(optopt, given) + " takes no value");
+            if (given_a_value(optopt, given)) {
+                return bad_option(format_message(tr("option %s takes no value"), option_name(optopt, given).c_str()));
             }
             if (optopt > 0) {
-                return bad_option(std::string("unknown option -") + static_cast<char>(optopt));
+                return bad_option(format_message(tr("unknown option -%c"), static_cast<char>(optopt)));
             }
-            return bad_option("unknown option " + given.substr(0, given.find('=')));
+            return bad_option(format_message(tr("unknown option %s"), given.substr(0, given.find('=')).c_str()));
         }
     }
     if (optind < argc) {
-        return bad_option(std::string("unexpected argument ") + argv[optind]);
+        return bad_option(format_message(tr("unexpected argument %s"), argv[optind]));
     }
     std::string error;
     if (!zarv::parse_key_script(script_text, headless_options.script, error)) {
         return bad_option(error);
     }
-    if (headless && !record_path.empty()) {
-        return bad_option("--record records a session in the window; a headless run replays one with --script");
+    if (const int other = option_of_the_other_mode(given_options, headless)) {
+        return bad_option(format_message(headless ? tr("option %s is for the window, not for --headless")
+                                                  : tr("option %s works only with --headless"),
+                                         option_name(other, "").c_str()));
     }
+    zarv::guard_commands(headless);
 
+    std::optional<zarv::OwnList> list;
+    if (!list_path.empty()) {
+        list = zarv::read_list_file(list_path, error);
+        if (!list) {
+            zarv::print_message(error);
+            return bad_options_status;
+        }
+    }
     std::unique_ptr<zarv::Host> host;
     zarv::HeadlessHost* headless_host = nullptr;
     zarv::SdlHost* window = nullptr;
@@ -340,17 +444,29 @@ int run(int argc, char** argv)
         headless_host = made.get();
         host = std::move(made);
     } else {
-        zarv::OutputFile record;
-        if (!record_path.empty() && !record.create(record_path, zarv::Replace::yes, error)) {
-            return bad_option("cannot write the record file " + record_path + ": " + error);
-        }
-        auto made = zarv::SdlHost::open(sdl_options, std::move(record), error);
+        auto made = zarv::SdlHost::open(sdl_options, error);
         if (!made) {
-            std::fprintf(stderr, "zarv: cannot open a window: %s\n(zarv --headless runs without one)\n", error.c_str());
+            zarv::print_message(format_message(tr("cannot open a window: %s"), error.c_str()));
+            std::fputs(tr("(zarv --headless runs without one)\n"), stderr);
             return 1;
+        }
+        // Only now: a run that cannot open a window leaves the file as it was.
+        zarv::OutputFile record;
+        if (!record_path.empty()) {
+            if (!record.create(record_path, zarv::Replace::yes, error)) {
+                return bad_option(
+                    format_message(tr("cannot write the record file %s: %s"), record_path.c_str(), error.c_str()));
+            }
+            made->start_recording(std::move(record));
         }
         window = made.get();
         host = std::move(made);
+    }
+    // Opened once the run can start, as the record file is.
+    zarv::ResultsFile results;
+    if (!results_path.empty() && !results.open(results_path, error)) {
+        return bad_option(
+            format_message(tr("cannot write the results file %s: %s"), results_path.c_str(), error.c_str()));
     }
     // Without an exception to allocate, should memory be that short.
     std::unique_ptr<zarv::Machine> machine(new (std::nothrow) zarv::Machine());
@@ -359,33 +475,77 @@ int run(int argc, char** argv)
         return out_of_memory_at_start_up();
     }
     machine->host = host.get();
+    if (!results_path.empty()) {
+        machine->quiz_observer = &results;
+    }
+    state->own_list = std::move(list);
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
+    bool results_written = true;
+    if (!results_path.empty() && !results.finish(error)) {
+        zarv::print_message(
+            format_message(tr("cannot write the results file %s: %s"), results_path.c_str(), error.c_str()));
+        results_written = false;
+    }
     if (headless_host != nullptr && !headless_host->files_ok()) {
         return unwritten_file_status;
     }
     if (window != nullptr && !window->finish_recording(error)) {
-        std::fprintf(stderr, "zarv: the record file %s is incomplete: %s\n", record_path.c_str(), error.c_str());
+        zarv::print_message(format_message(tr("the record file %s is incomplete, and was removed: %s"),
+                                           record_path.c_str(), error.c_str()));
         return unwritten_file_status;
     }
-    return result.exit_status;
+    return results_written ? result.exit_status : unwritten_file_status;
+}
+
+// Standard input, output and error closed by whoever started the program
+// are opened on the null device, before anything else can take their
+// numbers: the display's connection or the record file would otherwise
+// receive what the program writes to standard output.
+void open_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (opened >= 0 && opened != fd) {
+                dup2(opened, fd);
+                close(opened);
+            }
+        }
+    }
+}
+
+// The status of a run that ended with `status`: standard output that could
+// not be written (a full disk) makes it an unwritten file's.
+int with_standard_output(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int why = errno;
+    if (!flushed || std::ferror(stdout) != 0) {
+        zarv::print_message(flushed ? std::string(tr("cannot write to standard output"))
+                                    : format_message(tr("cannot write to standard output: %s"), std::strerror(why)));
+        return unwritten_file_status;
+    }
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    open_standard_descriptors();
     // A run-time failure of the program ends in its trap; anything else that
     // escapes is a fault of this program, reported rather than aborting.
     try {
-        return run(argc, argv);
+        zarv::start_translation();
+        return with_standard_output(run(argc, argv));
     } catch (const std::bad_alloc&) {
         return out_of_memory_at_start_up();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarv: internal error: %s\n", error.what());
+        zarv::print_message(format_message(zarv::tr("internal error: %s"), error.what()));
     } catch (...) {
-        std::fprintf(stderr, "zarv: internal error\n");
+        zarv::print_message(zarv::tr("internal error"));
     }
     return 1;
 }

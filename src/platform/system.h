@@ -45,16 +45,25 @@ struct ProgramEnd {
 inline constexpr std::size_t max_command_length = 124;
 
 // The interpreter that runs commands: COMSPEC when the environment defines it,
-// else the system's own.
+// else the system's own. A name without a slash is looked up in PATH, never
+// in the current folder.
 std::string command_interpreter(const SystemState& system);
 
 // Runs one command line through the command interpreter and waits for it; its
 // exit code is ignored. Raises 5 for a command longer than 124 characters or an
 // interpreter that cannot be started, 7 when the system lacks the memory.
+// The command runs in a process group of its own, which ends with it: when
+// the interpreter ends, or the wait is abandoned, whatever is left of the
+// group gets SIGTERM, then SIGKILL after at most a second, and is reaped.
 void run_command(SystemState& system, const Text& command);
 // The same on the machine: its host shows the screen before the command runs
 // and gets its turn while it runs (see Host::while_blocked).
 void run_command(Machine& machine, const Text& command);
+
+// Ends the command that runs, if one does, as above. For the ways out that
+// leave the wait without unwinding it (a signal that ends the program, an
+// exit from inside a library); safe in a signal handler.
+void end_running_command();
 
 // At start-up: record the system's break setting and switch checking off.
 void start_system(SystemState& system);

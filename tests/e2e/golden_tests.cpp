@@ -119,7 +119,7 @@ TEST_P(GoldenScene, LooksAsExpected)
     const fs::path expected_txt = golden_dir / "expected" / (scene.name + ".txt");
     std::string error;
     if (regenerating()) {
-        ASSERT_TRUE(write_png(expected_png.string(), image, error)) << error;
+        ASSERT_TRUE(write_png(expected_png.string(), image, Replace::yes, error)) << error;
         write_text(expected_txt, cells);
         fs::remove_all(folder);
         return;
@@ -135,7 +135,7 @@ TEST_P(GoldenScene, LooksAsExpected)
     }
     const fs::path actual_png = golden_dir / "expected" / (scene.name + "-ACTUAL.png");
     const fs::path actual_txt = golden_dir / "expected" / (scene.name + "-ACTUAL.txt");
-    ASSERT_TRUE(write_png(actual_png.string(), image, error)) << error;
+    ASSERT_TRUE(write_png(actual_png.string(), image, Replace::yes, error)) << error;
     write_text(actual_txt, cells);
     ADD_FAILURE() << "scene " << scene.name << " (keys \"" << scene.keys << "\", files " << scene.files
                   << ") differs in its "

@@ -32,9 +32,19 @@ std::vector<std::string> to_farewell(std::vector<std::string> args)
     return all;
 }
 
+// Key sources that reach the farewell only when they play in the order given.
+const std::string scripts = std::string(ZARV_TEST_FILES) + "/scripts";
+const std::vector<std::string> in_order = {"--headless", "--data", data_folder};
+std::vector<std::string> with_sources(std::vector<std::string> sources)
+{
+    std::vector<std::string> all = in_order;
+    all.insert(all.end(), sources.begin(), sources.end());
+    return all;
+}
+
 const std::vector<OptionCase> option_cases = {
-    {"ValueAfterEquals", to_farewell({"--scale=2"}), 0, farewell, ""},
-    {"ValueAsNextWord", to_farewell({"--scale", "2"}), 0, farewell, ""},
+    {"ValueAfterEquals", to_farewell({"--idle=500"}), 0, farewell, ""},
+    {"ValueAsNextWord", to_farewell({"--idle", "500"}), 0, farewell, ""},
     {"DataAfterEquals", {"--headless", "--data=" + data_folder, "--keys=Space E"}, 0, farewell, ""},
     {"ShortHelp", {"-h"}, 0, "Usage: zarv [options]\n", ""},
     {"LongHelp", {"--help"}, 0, "  -V, --version          version and licences\n", ""},
@@ -43,6 +53,11 @@ const std::vector<OptionCase> option_cases = {
     {"VersionNamesTheLicence", {"--version"}, 0, "License GPL-3.0-or-later", ""},
     {"VersionCreditsTheFont", {"--version"}, 0, "u_vga16, Copyright (c) 2000, 2001 by Dmitry Bolkhovityanov", ""},
     {"DoubleDashEndsTheOptions", to_farewell({"--"}), 0, farewell, ""},
+    {"KeysThenAScript", with_sources({"--keys", "Space", "--script", scripts + "/farewell.keys"}), 0, farewell, ""},
+    {"ScriptsInOrder", with_sources({"--script", scripts + "/title.keys", "--script", scripts + "/farewell.keys"}), 0,
+     farewell, ""},
+    {"AScriptsLastCommentEndsWithIt", with_sources({"--script", scripts + "/title.keys", "--keys", "E"}), 0, farewell,
+     ""},
     {"NoOptionAfterDoubleDash", {"--", "--help"}, 2, "", "zarv: unexpected argument --help\n" + try_help},
     {"UnknownLongOption", {"--colour"}, 2, "", "zarv: unknown option --colour\n" + try_help},
     {"IntegerAndStretchExcludeEachOther", {"--integer", "--stretch"}, 2, "",
@@ -51,12 +66,19 @@ const std::vector<OptionCase> option_cases = {
     {"UnknownLetterInAGroup", {"--headless", "-xh"}, 2, "", "zarv: unknown option -x\n" + try_help},
     {"UnknownOptionWithAValue", {"--colour=red"}, 2, "", "zarv: unknown option --colour\n" + try_help},
     {"ValueForAFlag", {"--headless=1"}, 2, "", "zarv: option --headless takes no value\n" + try_help},
+    {"ValueForVersion", {"--version=1"}, 2, "", "zarv: option --version takes no value\n" + try_help},
+    {"ValueForHelp", {"--help=x"}, 2, "", "zarv: option --help takes no value\n" + try_help},
+    {"ValueForAnAbbreviatedFlag", {"--head=1"}, 2, "", "zarv: option --headless takes no value\n" + try_help},
     {"MissingValue", {"--headless", "--scale"}, 2, "", "zarv: option --scale needs a value\n" + try_help},
     {"ScaleOutOfRange", {"--scale=17"}, 2, "", "zarv: --scale takes a number from 1 to 16, not '17'\n"},
     {"ScaleNotANumber", {"--scale", "2x"}, 2, "", "zarv: --scale takes a number from 1 to 16, not '2x'\n"},
     {"BadSpeed", {"--speed=fast"}, 2, "", "--speed takes classic, max or a number of polls per frame, not 'fast'"},
     {"BadPalette", {"--palette", "sepia"}, 2, "", "--palette takes standard or contrast, not 'sepia'"},
     {"BadClock", {"--clock", "25:00:00.00"}, 2, "", "--clock takes HH:MM:SS.CC, not '25:00:00.00'"},
+    {"ClockWithASign", {"--clock", "+1:00:00.00"}, 2, "", "--clock takes HH:MM:SS.CC, not '+1:00:00.00'"},
+    {"ClockWithABlank", {"--clock", " 1:00:00.00"}, 2, "", "--clock takes HH:MM:SS.CC, not ' 1:00:00.00'"},
+    {"ClockWithSignedHundredths", {"--clock", "12:00:00.+5"}, 2, "", "not '12:00:00.+5'"},
+    {"ClockWithControlBytes", {"--clock", "\x1b]0;x\a"}, 2, "", "not '\\x1b]0;x\\x07'"},
     {"BadIdle", {"--idle=0"}, 2, "", "--idle takes a positive number, not '0'"},
     {"MissingDataFolder",
      {"--data", "/nonexistent/zarv-data"},
@@ -64,7 +86,19 @@ const std::vector<OptionCase> option_cases = {
      "",
      "--data: /nonexistent/zarv-data is not a folder"},
     {"MissingShotFolder", {"--headless", "--shot-dir=/nonexistent/shots"}, 2, "", "--shot-dir: /nonexistent/shots"},
-    {"RecordWhileHeadless", {"--headless", "--record", "/nonexistent/keys.txt"}, 2, "", "--record records a session"},
+    {"RecordWhileHeadless",
+     {"--headless", "--record", "/nonexistent/keys.txt"},
+     2,
+     "",
+     "zarv: option --record is for the window, not for --headless\n"},
+    {"ScaleWhileHeadless", {"--headless", "--scale", "2"}, 2, "", "option --scale is for the window, not for"},
+    {"FullscreenWhileHeadless", {"--fullscreen", "--headless"}, 2, "", "option --fullscreen is for the window"},
+    {"ScreenshotDirWhileHeadless", {"--headless", "--screenshot-dir=."}, 2, "", "option --screenshot-dir is for"},
+    {"KeysInTheWindow", {"--keys", "a"}, 2, "", "zarv: option --keys works only with --headless\n"},
+    {"CellsInTheWindow", {"--cells", "end.txt"}, 2, "", "zarv: option --cells works only with --headless\n"},
+    {"ScreenshotInTheWindow", {"--screenshot=end.png"}, 2, "", "option --screenshot works only with --headless"},
+    {"ScriptInTheWindow", {"--script", "/dev/null"}, 2, "", "option --script works only with --headless"},
+    {"UnknownOptionWithControlBytes", {"--\x1b[2J"}, 2, "", "zarv: unknown option --\\x1b[2J\n"},
 };
 
 class CommandLine : public testing::TestWithParam<OptionCase> {};

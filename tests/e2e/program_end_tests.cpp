@@ -108,5 +108,37 @@ TEST(ExitScreen, CommandsArriveInOrderBehindDashC)
     EXPECT_EQ(read_text_file(dir + "/commands"), "-c break off\n-c break on\n");
 }
 
+// A data folder someone sent may hold a COMMAND.COM of its own: a COMSPEC
+// without a slash is looked up in PATH, never in the current folder.
+TEST(ErrorTrap, ABareComspecNeverRunsAFilePlantedInTheCurrentFolder)
+{
+    struct Case {
+        std::string path; // PATH; "@" stands for a folder with an interpreter of our own
+        int status;
+        std::string commands; // what that interpreter ran
+    };
+    const Case cases[] = {
+        {"/usr/bin:/bin", 1, ""},
+        {"::.:/usr/bin", 1, ""},
+        {".:@", 0, "-c break off\n-c break on\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = temp_directory();
+        const std::string own = temp_directory();
+        write_file(dir + "/COMMAND.COM", "#!/bin/sh\necho planted >> '" + dir + "/planted'\n");
+        chmod((dir + "/COMMAND.COM").c_str(), 0755);
+        rename(recording_interpreter(own).c_str(), (own + "/COMMAND.COM").c_str());
+        std::string path = c.path;
+        if (const auto at = path.find('@'); at != std::string::npos) {
+            path.replace(at, 1, own);
+        }
+        const ProcessResult run =
+            run_zarv({"--headless", "--keys", "#27 #27"}, dir, {"COMSPEC=COMMAND.COM", "PATH=" + path});
+        EXPECT_EQ(run.exit_status, c.status) << c.path;
+        EXPECT_EQ(read_text_file(dir + "/planted"), "") << c.path;
+        EXPECT_EQ(read_text_file(own + "/commands"), c.commands) << c.path;
+    }
+}
+
 } // namespace
 } // namespace zarv::test

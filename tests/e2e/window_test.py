@@ -17,6 +17,13 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    back restores the window.
 5. A recorded session, ended by SIGTERM, replayed headless: the replay's last
    screen must be the window's last screen, as F12 saved it.
+6. Every way out while a command hangs (a closed window, SIGTERM, SIGINT,
+   SIGHUP, a lost display, and the headless host's signals) ends the program
+   and the command's whole group within 2 s, though it ignores SIGTERM.
+7. With standard output or error closed the window plays and ends.
+8. F12 and --record onto a full disk are reported and leave nothing behind.
+9. A teacher's list asked in the window, and its answer in the results file.
+10. A key held down (the X server repeats it) counts once.
 """
 import os
 import shutil
@@ -29,7 +36,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from indexed_png import read_indexed_png  # noqa: E402
-from xvfb import start_display  # noqa: E402
+from xvfb import close_window, start_display  # noqa: E402
 
 PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170), (170, 85, 0),
            (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85), (85, 255, 255), (255, 85, 85),
@@ -195,40 +202,170 @@ def no_display(binary, work, env):
               "%s: the message names the display and --headless: %s" % (what, result.stderr.strip()))
 
 
-def a_slow_command(binary, data, env):
+# An interpreter whose "BREAK OFF" (the trap's) hangs: it ignores SIGTERM, and
+# so does what it starts; it writes its own pid (its group's) and the other's.
+HANGING_INTERPRETER = """#!/bin/sh
+trap '' TERM
+case "$2" in *OFF) sleep 60 & echo $$ $! > '%s'; wait;; esac
+"""
+
+
+def alive_in_group(group):
+    """The processes of a process group that have not ended."""
+    alive = []
+    for entry in os.listdir("/proc"):
+        try:
+            stat = open("/proc/%s/stat" % entry).read() if entry.isdigit() else ""
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split() if stat else []
+        if fields and fields[2] == str(group) and fields[0] != "Z":
+            alive.append(entry)
+    return alive
+
+
+def ways_out_while_a_command_hangs(binary, data, env):
     """The trap clears the screen, then runs "BREAK OFF": while that command
-    runs the window shows the cleared screen, not the map before it; SIGTERM
-    then ends the command's whole process group and the program."""
-    work = tempfile.mkdtemp(prefix="zarv-slow-")
-    try:
-        copy_quiz_files(data, work, leave_out="zarvlan5.dat")
-        interpreter = os.path.join(work, "slow-interpreter.sh")
-        pids = os.path.join(work, "pids")
-        with open(interpreter, "w") as script:
-            script.write("#!/bin/sh\ncase \"$2\" in *OFF) sleep 60 & echo $$ $! > '%s'; wait;; esac\n" % pids)
-        os.chmod(interpreter, 0o755)
-        program = start(binary, work, dict(env, COMSPEC=interpreter))
+    runs the window shows the cleared screen, not the map before it. Every
+    way out then ends the command's whole group, which ignores SIGTERM, within
+    2 s: SIGKILL follows a second after SIGTERM."""
+    def close(program, window, display, server):
+        close_window(display, window)
+
+    def lose_display(program, window, display, server):
+        server.kill()
+        server.wait()
+
+    def signal_of(number):
+        return lambda program, window, display, server: program.send_signal(number)
+
+    ways = [
+        ("the window closed", False, close, 0),
+        ("SIGTERM to the window", False, signal_of(signal.SIGTERM), 0),
+        ("SIGINT to the window", False, signal_of(signal.SIGINT), 0),
+        ("SIGHUP to the window", False, signal_of(signal.SIGHUP), -signal.SIGHUP),
+        ("the display lost", False, lose_display, 1),
+        ("SIGTERM headless", True, signal_of(signal.SIGTERM), -signal.SIGTERM),
+        ("SIGINT headless", True, signal_of(signal.SIGINT), -signal.SIGINT),
+        ("SIGHUP headless", True, signal_of(signal.SIGHUP), -signal.SIGHUP),
+    ]
+    for what, headless, way_out, status in ways:
+        work = tempfile.mkdtemp(prefix="zarv-hang-")
+        own_server, display = start_display() if way_out is lose_display else (None, env["DISPLAY"])
+        try:
+            copy_quiz_files(data, work, leave_out="zarvlan5.dat")
+            interpreter = os.path.join(work, "hanging-interpreter.sh")
+            pids = os.path.join(work, "pids")
+            with open(interpreter, "w") as script:
+                script.write(HANGING_INTERPRETER % pids)
+            os.chmod(interpreter, 0o755)
+            user = dict(env, COMSPEC=interpreter, DISPLAY=display)
+            window = None
+            if headless:
+                program = subprocess.Popen([binary, "--headless", "--keys", "Space 2 1"], cwd=work, env=user,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            else:
+                program = start(binary, work, user)
+                window = window_of(user)
+                time.sleep(0.3)
+                send(user, window, "space", "2")
+                grab_when(user, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
+                send(user, window, "1")
+            deadline = time.time() + 10
+            while not (os.path.exists(pids) and len(open(pids).read().split()) == 2) and time.time() < deadline:
+                time.sleep(0.1)
+            group = open(pids).read().split()[0] if os.path.exists(pids) else "none"
+            if what == "SIGTERM to the window":
+                time.sleep(0.3)
+                check(share(grab(user, window), PALETTE[0]) == 1.0,
+                      "while the command runs the window shows the cleared screen")
+            started = time.time()
+            way_out(program, window, display, own_server)
+            ended = not still_running_after(program, 2)
+            took = time.time() - started
+            finish(program, timeout=5)
+            check(ended and program.returncode == status,
+                  "%s while a command hangs: the program ends within 2 s with %s (%s, %.1f s)" %
+                  (what, status, program.returncode, took))
+            left = alive_in_group(group)
+            check(group != "none" and not left, "%s: nothing of the command's group is left (%s)" % (what, left))
+        finally:
+            if own_server is not None and own_server.poll() is None:
+                own_server.kill()
+                own_server.wait()
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def closed_standard_descriptors(binary, work, env):
+    """Started with standard output or error closed, the window plays and
+    ends: the display's connection does not take their numbers."""
+    for closed, keys in ((">&-", []), ("2>&-", ["F12"])):
+        program = subprocess.Popen(["/bin/sh", "-c", 'exec "$0" "$@" ' + closed, binary, "--clock", "00:00:01.50",
+                                    "--scale", "1", "--screenshot-dir", work], cwd=work, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = window_of(env)
         time.sleep(0.3)
-        send(env, window, "space", "2")
-        grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
-        send(env, window, "1")
-        deadline = time.time() + 10
-        while not os.path.exists(pids) and time.time() < deadline:
-            time.sleep(0.1)
+        send(env, window, "space", *keys, "e")
+        grab_when(env, window, lambda rows: is_text_screen(rows, PALETTE[1]))
+        send_last(env, window, "x")
+        ended = not still_running_after(program, 2)
+        if not ended:
+            program.kill()
+        program.wait()
+        check(ended and program.returncode == 0, "with %s the farewell and a key end the program within 2 s (%s)" %
+              (closed, program.returncode))
+        if keys:
+            shot = os.path.join(work, "zarv-0001.png")
+            check(os.path.exists(shot), "with %s F12 still writes its screenshot" % closed)
+            if os.path.exists(shot):
+                os.remove(shot)
+
+
+def on_a_full_disk(folder, report):
+    """The command line that runs a program on a full 64 KiB tmpfs mounted
+    over `folder`, in a mount namespace of its own, and writes the names the
+    folder holds afterwards to `report`."""
+    script = ('mount -t tmpfs -o size=64k zarv-full "$1" || exit 125\n'
+              'head -c 1048576 /dev/zero > "$1/filler" 2>/dev/null\n'
+              'dir=$1 report=$2; shift 2\n'
+              '"$@"; status=$?\n'
+              'rm -f "$dir/filler"; ls -A "$dir" > "$report"\n'
+              'exit $status\n')
+    return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report]
+
+
+def writes_onto_a_full_disk(binary, work, env):
+    """F12 and --record onto a full disk: both reported, nothing left behind,
+    and the next F12 fails the same way instead of moving on to a new name."""
+    folder = tempfile.mkdtemp(prefix="zarv-full-")
+    report = folder + ".names"
+    try:
+        program = subprocess.Popen(on_a_full_disk(folder, report) +
+                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--screenshot-dir", folder,
+                                    "--record", os.path.join(folder, "session.keys")],
+                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            window = window_of(env, timeout=10)
+        except SystemExit:
+            finish(program)
+            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+            return
         time.sleep(0.3)
-        shown = grab(env, window)
-        check(share(shown, PALETTE[0]) == 1.0, "while the command runs the window shows the cleared screen")
-        children = open(pids).read().split() if os.path.exists(pids) else []
-        program.send_signal(signal.SIGTERM)
-        finish(program, timeout=5)
-        check(program.returncode == 0, "SIGTERM during the command ends the program (%s)" % program.returncode)
-        time.sleep(0.3)
-        alive = [pid for pid in children if os.path.exists("/proc/%s" % pid) and
-                 "zombie" not in open("/proc/%s/status" % pid).read().lower()]
-        check(len(children) == 2 and not alive, "the command and what it started are ended (%s alive)" % alive)
+        send(env, window, "F12")
+        check(window_name(env, window).startswith("ZARV Quiz - Schermafdruk mislukt"),
+              "F12 on a full disk: the title says the screenshot failed")
+        send(env, window, "F12", "space", "e")
+        time.sleep(0.5)
+        send_last(env, window, "x")
+        _, err = finish(program)
+        check(program.returncode == 4 and "incomplete" in err and err.count("screenshot not written") == 2,
+              "a full disk is reported for F12 and the record file (%s: %s)" % (program.returncode, err.strip()[-200:]))
+        names = open(report).read().split() if os.path.exists(report) else ["(no report)"]
+        check(names == [], "nothing is left on the full disk (%s)" % names)
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)
+        if os.path.exists(report):
+            os.remove(report)
 
 
 def caps_lock_and_screenshot(binary, work, env):
@@ -364,8 +501,8 @@ def copy_quiz_files(data, work, leave_out=None):
 
 
 def the_record_file(binary, work, env):
-    """The interpreter does not inherit the record file; a record file that
-    cannot be written in full is reported at the end."""
+    """The interpreter does not inherit the record file; a device is refused
+    as the record file."""
     interpreter = os.path.join(work, "fd-interpreter.sh")
     fds = os.path.join(work, "fds")
     with open(interpreter, "w") as script:
@@ -384,14 +521,9 @@ def the_record_file(binary, work, env):
     os.remove(record)
 
     program = start(binary, work, env, "--record", "/dev/full")
-    window = window_of(env)
-    time.sleep(0.3)
-    send(env, window, "space", "E")
-    time.sleep(0.5)
-    send_last(env, window, "x")
     _, err = finish(program)
-    check(program.returncode == 4 and "incomplete" in err,
-          "a record file that could not be written is reported (%s: %s)" % (program.returncode, err.strip()[-120:]))
+    check(program.returncode == 2 and "/dev/full: it is not a regular file" in err,
+          "a device is refused as the record file (%s: %s)" % (program.returncode, err.strip()[-120:]))
 
 
 def recorded_session_replays(binary, work, env):
@@ -420,6 +552,49 @@ def recorded_session_replays(binary, work, env):
     check(same, "the replay ends on the window's last screen")
 
 
+def a_list_and_its_results(binary, work, env):
+    lists = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "lists")
+    results = os.path.join(work, "uitslag.csv")
+    # In a UTF-8 locale, as on a teacher's desktop: the messages follow it, the window's title must not break.
+    utf8 = dict(env, LANG="C.UTF-8")
+    utf8.pop("LC_ALL", None)
+    program = start(binary, work, utf8, "--list", os.path.join(lists, "provincies.txt"), "--results", results)
+    window = window_of(env)
+    time.sleep(0.3)
+    send(env, window, "space", "1")
+    # "Welke provincie is dit ?" reaches column 24, where "Welke stad is dit ?" has ended.
+    question = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (184, 80, 192, 96)) > 0.05)
+    check(share(question, PALETTE[15], (184, 80, 192, 96)) > 0.05, "the window asks the list's own question")
+    send(env, window, "a", "space", "Escape", "e")
+    time.sleep(0.5)
+    send_last(env, window, "x")
+    _, err = finish(program)
+    check(program.returncode == 0, "the list's session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
+    rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
+    check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
+          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
+          "the results file holds the header and the answer given (%r)" % rows)
+
+
+def a_held_key_counts_once(binary, work, env):
+    """Held for a second and a half at a question, `a` answers once: the
+    recorded session holds one `a` where the server sent some twenty."""
+    record = os.path.join(work, "held.keys")
+    program = start(binary, work, env, "--record", record)
+    window = window_of(env)
+    time.sleep(0.5)
+    send(env, window, "space", "6", "1")
+    subprocess.run(["xdotool", "keydown", "--window", window, "a"], env=env, check=True)
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "keyup", "--window", window, "a"], env=env, check=True)
+    time.sleep(0.3)
+    program.terminate()
+    finish(program)
+    answers = [line for line in open(record).read().splitlines() if line.split()[-1:] == ["a"]]
+    check(len(answers) == 1, "a held key counts once (%d presses recorded)" % len(answers))
+    os.remove(record)
+
+
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "xdotool", "xwd"):
@@ -430,17 +605,23 @@ def main():
     work = tempfile.mkdtemp(prefix="zarv-window-")
     try:
         copy_quiz_files(data, work)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+        # LC_ALL: the program's messages in English, whatever the machine's language.
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", LC_ALL="C.UTF-8",
                    ASAN_OPTIONS="detect_leaks=0")  # the X libraries keep their caches
         env.pop("SDL_VIDEODRIVER", None)
+        env.pop("LANGUAGE", None)
         session_to_the_farewell(binary, work, env)
         trap_stays(binary, data, env)
         no_display(binary, work, env)
-        a_slow_command(binary, data, env)
+        ways_out_while_a_command_hangs(binary, data, env)
+        closed_standard_descriptors(binary, work, env)
         caps_lock_and_screenshot(binary, work, env)
         full_screen(binary, work, env, "bare X server")
         the_record_file(binary, work, env)
+        writes_onto_a_full_disk(binary, work, env)
         recorded_session_replays(binary, work, env)
+        a_list_and_its_results(binary, work, env)
+        a_held_key_counts_once(binary, work, env)
         under_a_window_manager(binary, work, env)
     finally:
         server.terminate()

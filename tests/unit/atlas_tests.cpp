@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "hosts/common/cp437_unicode.h"
 #include "maps/picture_loader.h"
@@ -136,12 +140,16 @@ TEST(Atlas, PicturesAndPlacesAgreeWithTheManifest)
                         << expected["name"].string << " is not on its own land";
                     EXPECT_EQ(under, static_cast<uint8_t>(map["colours"][expected["id"].string].number));
                 } else {
-                    // The dot's pixel is the city's, or its neighbour within a pixel when that
-                    // clears another marker.
-                    EXPECT_LE(std::hypot(cx + 0.5 - expected["projected_px"][0].number,
-                                         cy + 0.5 - expected["projected_px"][1].number),
-                              1.0)
+                    // The city inside its marker; a marker moved off the city's pixel (at most 2 px
+                    // each way) is recorded as a shift.
+                    const double px = expected["projected_px"][0].number;
+                    const double py = expected["projected_px"][1].number;
+                    EXPECT_TRUE(px >= place.x && px < place.x + 7 && py >= place.y && py < place.y + 7)
                         << expected["name"].string;
+                    const int dx = cx - static_cast<int>(std::floor(px));
+                    const int dy = cy - static_cast<int>(std::floor(py));
+                    EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 2) << expected["name"].string;
+                    EXPECT_EQ(expected.has("shift_px"), dx != 0 || dy != 0) << expected["name"].string;
                 }
             }
         }
@@ -245,12 +253,17 @@ TEST(Atlas, MarkersDotsAndSpotsStandOnLand)
                 const int cx = place.x + 3;
                 const int cy = place.y + 3;
                 EXPECT_NE(map.id_at(cx, cy), 0) << file << ": " << utf8_of(place.name) << " is in the sea";
-                if (places[static_cast<std::size_t>(k - 1)]["source"].string == "GeoNames") {
-                    // The city's dot, and land around it.
-                    EXPECT_EQ(map.pixel(cx, cy), 0) << utf8_of(place.name);
+                const test::Json& expected = places[static_cast<std::size_t>(k - 1)];
+                if (expected["source"].string == "GeoNames") {
+                    // The city's dot on its own pixel, and land around it.
+                    const int dot_x = static_cast<int>(expected["dot"][0].number);
+                    const int dot_y = static_cast<int>(expected["dot"][1].number);
+                    EXPECT_EQ(dot_x, static_cast<int>(std::floor(expected["projected_px"][0].number)));
+                    EXPECT_EQ(dot_y, static_cast<int>(std::floor(expected["projected_px"][1].number)));
+                    EXPECT_EQ(map.pixel(dot_x, dot_y), 0) << utf8_of(place.name);
                     int land = 0;
                     for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                        land += map.pixel(cx + dx, cy + dy) != 1 ? 1 : 0;
+                        land += map.pixel(dot_x + dx, dot_y + dy) != 1 ? 1 : 0;
                     }
                     EXPECT_GT(land, 0) << utf8_of(place.name) << " has only sea around its dot";
                 }
@@ -276,9 +289,9 @@ TEST(Atlas, MarkersDotsAndSpotsStandOnLand)
     }
 }
 
-TEST(Atlas, NearCountriesHaveDifferentColoursAndEveryPieceItsOwn)
+TEST(Atlas, CountriesCloserThanFivePixelsHaveDifferentColoursAndEveryPieceItsOwn)
 {
-    constexpr int near_px = 3;
+    constexpr int near_px = 5;
     for (const test::Json& json : manifest()["maps"].array) {
         SCOPED_TRACE(json["picture"].string);
         LoadedMap map(json);
@@ -302,9 +315,10 @@ TEST(Atlas, NearCountriesHaveDifferentColoursAndEveryPieceItsOwn)
                 if (under != 0 && under != 1 && under != colour_of[a]) {
                     clashes.insert({a, -static_cast<int>(under)});
                 }
-                for (int dy = 0; dy <= near_px && y + dy < height; ++dy) {
+                for (int dy = 0; dy < near_px && y + dy < height; ++dy) {
                     for (int dx = -near_px; dx <= near_px; ++dx) {
-                        if (x + dx < 0 || x + dx >= width || (dy == 0 && dx <= 0)) {
+                        if (x + dx < 0 || x + dx >= width || (dy == 0 && dx <= 0) ||
+                            dx * dx + dy * dy >= near_px * near_px) {
                             continue;
                         }
                         const int b = map.ids[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)];
@@ -347,9 +361,14 @@ TEST(Atlas, NamesAreTheCurrentDutchForms)
         {"zarvdat3.dat", "Brasilia", "Brasília"},
         {"zarvdat6.dat", "Charkov", "Charkiv"},
         {"zarvdat6.dat", "Kiev", "Kyiv"},
-        {"zarvdat5.dat", "Gqeberha", "Port Elizabeth"},
         {"zarvdat4.dat", "Tokio", "Tokyo"},
         {"zarvdat1.dat", "Den Haag", "The Hague"},
+        {"zarvdat1.dat", "IJmuiden", "Velsen-Zuid"},
+        {"zarvdat5.dat", "Tanger", "Tangier"},
+        {"zarvdat6.dat", "Voronezj", "Voronezh"},
+        {"zarvdat6.dat", "Frankfurt", "Frankfurt am Main"},
+        {"zarvdat6.dat", "Odessa", "Odesa"},
+        {"zarvdat2.dat", "León", "León de los Aldama"},
     };
     for (const Case& c : cases) {
         LoadedMap map(map_with(c.file));
@@ -574,6 +593,464 @@ TEST(Atlas, EveryStateAndItsCapitalAreAskedOrListedAsLeftOut)
         for (const auto& [file, places] : map["place_files"].object) {
             if (file.rfind("zarvdat", 0) == 0) {
                 EXPECT_EQ(rows[file], map["sovereign"].array.size()) << file;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- where a place lies on a map
+
+// The number after "+name=" in a projection string.
+double proj_parameter(const std::string& projection, const std::string& name)
+{
+    const auto at = projection.find("+" + name + "=");
+    if (at == std::string::npos) {
+        throw std::runtime_error("no " + name + " in " + projection);
+    }
+    return std::stod(projection.substr(at + name.size() + 2));
+}
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double degree = pi / 180.0;
+
+// Lambert azimuthal equal-area on the WGS84 (GRS80) ellipsoid, in metres.
+std::pair<double, double> lambert_azimuthal(double lat0, double lon0, double lat, double lon)
+{
+    constexpr double a = 6378137.0;
+    constexpr double e2 = 0.00669438002290;
+    const double e = std::sqrt(e2);
+    const auto q = [&](double phi) {
+        const double s = std::sin(phi);
+        return (1 - e2) * (s / (1 - e2 * s * s) - std::log((1 - e * s) / (1 + e * s)) / (2 * e));
+    };
+    const double qp = q(pi / 2);
+    const double rq = a * std::sqrt(qp / 2);
+    const double beta1 = std::asin(q(lat0 * degree) / qp);
+    const double beta = std::asin(q(lat * degree) / qp);
+    const double s1 = std::sin(lat0 * degree);
+    const double d = a * (std::cos(lat0 * degree) / std::sqrt(1 - e2 * s1 * s1)) / (rq * std::cos(beta1));
+    const double dl = (lon - lon0) * degree;
+    const double b = rq * std::sqrt(2 / (1 + std::sin(beta1) * std::sin(beta) +
+                                         std::cos(beta1) * std::cos(beta) * std::cos(dl)));
+    return {b * d * std::cos(beta) * std::sin(dl),
+            (b / d) * (std::cos(beta1) * std::sin(beta) - std::sin(beta1) * std::cos(beta) * std::cos(dl))};
+}
+
+// The Dutch national grid (RD), by its published polynomial approximation (about a metre).
+std::pair<double, double> dutch_grid(double lat, double lon)
+{
+    const double p = 0.36 * (lat - 52.15517440);
+    const double l = 0.36 * (lon - 5.38720621);
+    const double x = 155000 + 190094.945 * l - 11832.228 * p * l - 114.221 * p * p * l - 32.391 * l * l * l -
+                     0.705 * p - 2.340 * p * p * p * l - 0.608 * p * l * l * l - 0.008 * l * l +
+                     0.148 * p * p * l * l * l;
+    const double y = 463000 + 309056.544 * p + 3638.893 * l * l + 73.077 * p * p - 157.984 * p * l * l +
+                     59.788 * p * p * p + 0.433 * l - 6.439 * p * p * l * l - 0.032 * p * l +
+                     0.092 * l * l * l * l - 0.054 * p * l * l * l * l;
+    return {x, y};
+}
+
+// The screen pixel (continuous) of a latitude and longitude on a map, by the manifest's projection
+// and pixel transform.
+std::pair<double, double> pixel_of(const test::Json& map, double lat, double lon)
+{
+    const std::string& projection = map["projection"].string;
+    std::pair<double, double> metres;
+    if (projection == "EPSG:28992") {
+        metres = dutch_grid(lat, lon);
+    } else if (projection == "EPSG:3035") {
+        metres = lambert_azimuthal(52, 10, lat, lon);
+        metres.first += 4321000;
+        metres.second += 3210000;
+    } else {
+        metres = lambert_azimuthal(proj_parameter(projection, "lat_0"), proj_parameter(projection, "lon_0"), lat, lon);
+    }
+    const double per_px = map["pixel_transform"]["metres_per_px"].number;
+    return {map["map_area_px"]["left"].number + (metres.first - map["extent_m"]["west"].number) / per_px,
+            map["map_area_px"]["top"].number + (map["extent_m"]["north"].number - metres.second) / per_px};
+}
+
+const test::Json& map_named(const std::string& region)
+{
+    for (const test::Json& map : manifest()["maps"].array) {
+        if (map["region"].string == region) {
+            return map;
+        }
+    }
+    throw std::runtime_error("no map of " + region);
+}
+
+constexpr uint8_t sea = 1;
+
+TEST(Atlas, TheTestsProjectionPutsEveryCityOnItsPixel)
+{
+    for (const test::Json& map : manifest()["maps"].array) {
+        for (const auto& [file, places] : map["place_files"].object) {
+            for (const test::Json& place : places.array) {
+                if (place["source"].string != "GeoNames") {
+                    continue;
+                }
+                const auto [x, y] = pixel_of(map, place["lat"].number, place["lon"].number);
+                EXPECT_LT(std::hypot(x - place["projected_px"][0].number, y - place["projected_px"][1].number), 0.3)
+                    << file << ": " << place["name"].string;
+            }
+        }
+    }
+}
+
+// True when some pixel within one pixel of the point is water.
+bool water_near(const LoadedMap& map, double lat, double lon)
+{
+    const auto [x, y] = pixel_of(*map.json, lat, lon);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (map.pixel(static_cast<int>(std::floor(x)) + dx, static_cast<int>(std::floor(y)) + dy) == sea) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool land_at(const LoadedMap& map, double lat, double lon)
+{
+    const auto [x, y] = pixel_of(*map.json, lat, lon);
+    return map.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))) != sea;
+}
+
+// True when the straight line between two points crosses a pixel that is not water.
+bool line_meets_land(const LoadedMap& map, std::pair<double, double> from, std::pair<double, double> to)
+{
+    const auto [x0, y0] = pixel_of(*map.json, from.first, from.second);
+    const auto [x1, y1] = pixel_of(*map.json, to.first, to.second);
+    const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0) * 4) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
+        const int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
+        if (map.pixel(x, y) != sea) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(Atlas, TheDamsPartTheWaddenzeeTheIJsselmeerAndTheMarkermeer)
+{
+    LoadedMap map(map_named("Nederland"));
+    const std::pair<double, double> waddenzee{53.10, 5.15};
+    const std::pair<double, double> ijsselmeer{52.85, 5.30};
+    const std::pair<double, double> markermeer{52.52, 5.20};
+    for (const auto& [lat, lon] : {waddenzee, ijsselmeer, markermeer}) {
+        EXPECT_FALSE(land_at(map, lat, lon)) << lat << " " << lon;
+    }
+    EXPECT_TRUE(line_meets_land(map, waddenzee, ijsselmeer));
+    EXPECT_TRUE(line_meets_land(map, ijsselmeer, markermeer));
+    // On the Afsluitdijk and the Houtribdijk.
+    EXPECT_TRUE(land_at(map, 53.013, 5.19));
+    EXPECT_TRUE(land_at(map, 52.61, 5.37));
+}
+
+TEST(Atlas, RiversAndLakesAreWater)
+{
+    struct Point {
+        const char* region;
+        const char* what;
+        double lat, lon;
+    };
+    const Point points[] = {
+        {"Nederland", "Nieuwe Waterweg", 51.955, 4.18},
+        {"Nederland", "Nieuwe Maas at Rotterdam", 51.905, 4.47},
+        {"Nederland", "Merwede at Dordrecht", 51.82, 4.70},
+        {"Nederland", "Waal at Nijmegen", 51.853, 5.86},
+        {"Nederland", "Lek at Schoonhoven", 51.945, 4.85},
+        {"Nederland", "Nederrijn at Arnhem", 51.975, 5.90},
+        {"Nederland", "Rijn at Lobith", 51.86, 6.12},
+        {"Nederland", "Maas at Venlo", 51.37, 6.17},
+        {"Nederland", "Maas at Maastricht", 50.85, 5.69},
+        {"Nederland", "Bergsche Maas", 51.72, 5.05},
+        {"Nederland", "Hollands Diep", 51.69, 4.55},
+        {"Nederland", "Haringvliet", 51.78, 4.20},
+        {"Nederland", "IJssel at Deventer", 52.255, 6.15},
+        {"Nederland", "IJssel at Zutphen", 52.14, 6.19},
+        {"Nederland", "Noordzeekanaal", 52.43, 4.70},
+        {"Nederland", "IJ at Amsterdam", 52.38, 4.90},
+        {"Nederland", "Lauwersmeer", 53.37, 6.20},
+        {"Nederland", "Oosterschelde", 51.60, 3.95},
+        {"Nederland", "Westerschelde", 51.40, 3.70},
+        {"Nederland", "Veluwemeer", 52.40, 5.70},
+        {"Europa", "Donau at Boedapest", 47.50, 19.05},
+        {"Europa", "Rijn at Keulen", 50.94, 6.97},
+        {"Europa", "Wolga at Jaroslavl", 57.63, 39.90},
+        {"Europa", "Ladogameer", 60.80, 31.50},
+        {"Afrika", "Nijl at Caïro", 30.05, 31.23},
+        {"Afrika", "Kongo at Kisangani", 0.52, 25.19},
+        {"Afrika", "Niger at the Benin border", 11.9, 3.4},
+        {"Afrika", "Zambezi", -15.6, 30.4},
+        {"Afrika", "Victoriameer", -1.0, 33.0},
+        {"Afrika", "Tanganyikameer", -6.0, 29.6},
+        {"Afrika", "Voltameer", 7.5, -0.15},
+        {"Afrika", "Nassermeer", 22.8, 32.1},
+        {"Azië", "Jangtsekiang at Wuhan", 30.58, 114.28},
+        {"Azië", "Ganges", 25.3, 83.0},
+        {"Azië", "Mekong at Vientiane", 17.96, 102.6},
+        {"Azië", "Baikalmeer", 53.5, 108.2},
+        {"Azië", "Aralmeer (noord)", 46.4, 60.9},
+        {"Noord-Amerika", "Mississippi at Saint Louis", 38.63, -90.18},
+        {"Noord-Amerika", "Bovenmeer", 47.7, -87.5},
+        {"Noord-Amerika", "Michiganmeer", 43.5, -87.0},
+        {"Zuid-Amerika", "Amazone at Manaus", -3.14, -59.9},
+        {"Zuid-Amerika", "Paraná", -27.5, -58.8},
+        {"Zuid-Amerika", "Titicacameer", -15.8, -69.4},
+    };
+    for (const Point& point : points) {
+        LoadedMap map(map_named(point.region));
+        EXPECT_TRUE(water_near(map, point.lat, point.lon)) << point.region << ": " << point.what;
+    }
+    // The Aral Sea as it is now: its dried eastern basin is land.
+    LoadedMap asia(map_named("Azië"));
+    EXPECT_TRUE(land_at(asia, 45.0, 60.5));
+    EXPECT_TRUE(land_at(asia, 44.6, 59.8));
+}
+
+// The pixels of one colour that are 4-connected to the start.
+std::set<std::pair<int, int>> same_colour_area(const LoadedMap& map, int x, int y)
+{
+    const uint8_t colour = map.pixel(x, y);
+    std::set<std::pair<int, int>> area{{x, y}};
+    std::deque<std::pair<int, int>> queue{{x, y}};
+    while (!queue.empty()) {
+        const auto [cx, cy] = queue.front();
+        queue.pop_front();
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const int nx = cx + dx;
+            const int ny = cy + dy;
+            if (nx >= map.area.left && nx <= map.area.right && ny >= map.area.top && ny <= map.area.bottom &&
+                map.pixel(nx, ny) == colour && area.insert({nx, ny}).second) {
+                queue.push_back({nx, ny});
+            }
+        }
+    }
+    return area;
+}
+
+TEST(Atlas, EveryProvincialCapitalLiesInAnAreaOfItsOwn)
+{
+    const char* const capitals[] = {"Groningen", "Leeuwarden", "Assen", "Zwolle", "Lelystad", "Arnhem",
+                                    "Utrecht", "Haarlem", "Den Haag", "Middelburg", "'s-Hertogenbosch",
+                                    "Maastricht"};
+    const test::Json& json = map_named("Nederland");
+    LoadedMap map(json);
+    std::map<std::pair<int, int>, std::string> owner;
+    for (const char* capital : capitals) {
+        const test::Json* found = nullptr;
+        for (const test::Json& place : json["place_files"]["zarvdat1.dat"].array) {
+            found = place["name"].string == capital ? &place : found;
+        }
+        ASSERT_NE(found, nullptr) << capital;
+        const auto [px, py] = pixel_of(json, (*found)["lat"].number, (*found)["lon"].number);
+        const int x = static_cast<int>(std::floor(px));
+        const int y = static_cast<int>(std::floor(py));
+        // The land around the city's dot.
+        int areas = 0;
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const uint8_t colour = map.pixel(x + dx, y + dy);
+            if (colour == 0 || colour == sea) {
+                continue;
+            }
+            ++areas;
+            for (const auto& pixel : same_colour_area(map, x + dx, y + dy)) {
+                const auto [it, fresh] = owner.emplace(pixel, capital);
+                EXPECT_TRUE(fresh || it->second == capital) << capital << " and " << it->second << " share an area";
+                if (!fresh && it->second != capital) {
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(areas, 0) << capital;
+    }
+}
+
+// Steps from each pixel of the mask to the nearest one outside it or beyond the map (4-connected).
+std::vector<std::vector<int>> depth_inside(const std::vector<std::vector<bool>>& mask)
+{
+    const int height = static_cast<int>(mask.size());
+    const int width = static_cast<int>(mask[0].size());
+    std::vector<std::vector<int>> depth(mask.size(), std::vector<int>(mask[0].size(), -1));
+    std::deque<std::pair<int, int>> queue;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto sy = static_cast<std::size_t>(y);
+            const auto sx = static_cast<std::size_t>(x);
+            if (!mask[sy][sx]) {
+                depth[sy][sx] = 0;
+                queue.push_back({x, y});
+            } else if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+                depth[sy][sx] = 1;
+                queue.push_back({x, y});
+            }
+        }
+    }
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                depth[static_cast<std::size_t>(ny)][static_cast<std::size_t>(nx)] < 0) {
+                depth[static_cast<std::size_t>(ny)][static_cast<std::size_t>(nx)] =
+                    depth[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] + 1;
+                queue.push_back({nx, ny});
+            }
+        }
+    }
+    return depth;
+}
+
+TEST(Atlas, EveryCountryMarkerLiesAtLeastHalfAsDeepAsTheCountrysHeart)
+{
+    for (const test::Json& json : manifest()["maps"].array) {
+        LoadedMap map(json);
+        for (const auto& [file, places] : json["place_files"].object) {
+            for (const test::Json& place : places.array) {
+                const std::string& code = place["id"].string;
+                if (place["source"].string != "DCW" || json["spots"].has(code)) {
+                    continue; // micro-states and islands keep their spots
+                }
+                int id = 0;
+                for (const auto& [key, value] : json["country_ids"].object) {
+                    id = value.string == code ? std::stoi(key) : id;
+                }
+                std::vector<std::vector<bool>> mask;
+                for (const auto& row : map.ids) {
+                    std::vector<bool> own;
+                    for (int value : row) {
+                        own.push_back(value == id);
+                    }
+                    mask.push_back(own);
+                }
+                const auto depth = depth_inside(mask);
+                int deepest = 0;
+                for (const auto& row : depth) {
+                    deepest = std::max(deepest, *std::max_element(row.begin(), row.end()));
+                }
+                const auto x = static_cast<std::size_t>(place["marker"][0].number + 3 - map.area.left);
+                const auto y = static_cast<std::size_t>(place["marker"][1].number + 3 - map.area.top);
+                EXPECT_GE(2 * depth[y][x], deepest) << file << ": " << place["name"].string;
+            }
+        }
+    }
+}
+
+// The Dutch names of a map's list in tools/atlas/places.
+std::set<std::string> listed_names(const test::Json& map)
+{
+    std::ifstream in(std::string(ZARV_SOURCE_DIR) + "/" + map["place_list"].string);
+    EXPECT_TRUE(in.good()) << map["place_list"].string;
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            names.insert(line.substr(0, line.find('\t')));
+        }
+    }
+    return names;
+}
+
+TEST(Atlas, EveryCityFileHoldsOnlyPlacesOfItsListAndListsTheRestAsLeftOut)
+{
+    for (const test::Json& json : manifest()["maps"].array) {
+        LoadedMap map(json);
+        const std::set<std::string> listed = listed_names(json);
+        EXPECT_GT(listed.size(), 20U);
+        for (const auto& [file, places] : json["place_files"].object) {
+            if (file.rfind("zarvdat", 0) != 0) {
+                continue;
+            }
+            const std::set<std::string> in_file = names_in(map, file);
+            const std::set<std::string> left_out = left_out_of(json, file);
+            for (const std::string& name : in_file) {
+                EXPECT_EQ(listed.count(name), 1U) << file << ": " << name << " is not on the list";
+            }
+            for (const std::string& name : listed) {
+                EXPECT_EQ(in_file.count(name) + left_out.count(name), 1U) << file << ": " << name;
+            }
+        }
+    }
+}
+
+// The bytes of a file gzipped, by the system's gzip.
+std::size_t gzipped_size(const std::string& path)
+{
+    FILE* pipe = popen(("gzip -9 -c '" + path + "'").c_str(), "r");
+    if (pipe == nullptr) {
+        throw std::runtime_error("cannot run gzip");
+    }
+    std::size_t size = 0;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        size += n;
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    return size;
+}
+
+TEST(Atlas, TheGazetteerIsWithinItsBudgetAndItsPlacesLieOnTheirMaps)
+{
+    const std::string path = data_dir + "/gazetteer.json";
+    EXPECT_LE(gzipped_size(path), 300U * 1024U);
+    const test::Json gazetteer = test::parse_json(test::read_text_file(path));
+    for (const Region& region : region_table()) {
+        const std::string& key = region.key;
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(gazetteer.has(key));
+        const test::Json* map = nullptr;
+        for (const test::Json& json : manifest()["maps"].array) {
+            map = json["picture"].string == region.map_picture_file ? &json : map;
+        }
+        ASSERT_NE(map, nullptr);
+        LoadedMap loaded(*map);
+        const auto& places = gazetteer[key].array;
+        EXPECT_GT(places.size(), 100U);
+        std::size_t on_land = 0;
+        for (const test::Json& place : places) {
+            ASSERT_EQ(place.array.size(), 3U);
+            int missing = 0;
+            const Text name = cp437_of_utf8(place[0].string, &missing);
+            EXPECT_EQ(missing, 0) << place[0].string;
+            EXPECT_FALSE(name.empty());
+            const int x = static_cast<int>(place[1].number);
+            const int y = static_cast<int>(place[2].number);
+            ASSERT_TRUE(x >= loaded.area.left && x <= loaded.area.right && y >= loaded.area.top &&
+                        y <= loaded.area.bottom)
+                << place[0].string;
+            on_land += loaded.pixel(x, y) != sea ? 1U : 0U;
+        }
+        // Places on a coast may fall in the sea at a map's scale, but not most.
+        EXPECT_GE(on_land * 4, places.size() * 3);
+    }
+    // The atlas's own places stand in it, under their Dutch names, on their own pixels.
+    for (const test::Json& map : manifest()["maps"].array) {
+        for (const auto& [file, places] : map["place_files"].object) {
+            if (file.rfind("zarvdat", 0) != 0) {
+                continue;
+            }
+            std::string key;
+            for (const Region& region : region_table()) {
+                key = region.city_file == file ? region.key : key;
+            }
+            std::set<std::tuple<std::string, int, int>> listed;
+            for (const test::Json& place : gazetteer[key].array) {
+                listed.insert({place[0].string, static_cast<int>(place[1].number), static_cast<int>(place[2].number)});
+            }
+            for (const test::Json& place : places.array) {
+                if (place["population"].number >= (key == "1" ? 1000 : 50000)) {
+                    EXPECT_EQ(listed.count({place["name"].string, static_cast<int>(place["dot"][0].number),
+                                            static_cast<int>(place["dot"][1].number)}),
+                              1U)
+                        << file << ": " << place["name"].string;
+                }
             }
         }
     }

@@ -71,6 +71,58 @@ TEST(RunCommand, WithoutComspecTheSystemShellRuns)
     EXPECT_EQ(run_and_catch(system, "exit 3"), 0); // the exit code is ignored
 }
 
+// A name without a slash is looked up in PATH's folders; empty and relative
+// entries (the current folder) are passed over.
+TEST(RunCommand, ABareInterpreterNameIsLookedUpInPathOnly)
+{
+    RecordingInterpreter interpreter;
+    const std::string folder = interpreter.dir;
+    struct Case {
+        std::string path;
+        uint8_t error;
+    };
+    const Case cases[] = {
+        {"/nonexistent:" + folder, 0}, {folder + ":/nonexistent", 0}, {"", 5}, {":.:run", 5}, {"/nonexistent", 5},
+    };
+    for (const Case& c : cases) {
+        SystemState system;
+        system.environment = [&](const std::string& name) {
+            return name == "COMSPEC" ? std::optional<std::string>("interpreter.sh")
+                   : name == "PATH"  ? std::optional<std::string>(c.path)
+                                     : std::nullopt;
+        };
+        EXPECT_EQ(run_and_catch(system, "break off"), c.error) << c.path;
+    }
+    EXPECT_EQ(test::read_text_file(interpreter.log), "-c|break off|\n-c|break off|\n");
+}
+
+bool is_gone(const std::string& pid)
+{
+    const std::string status = test::read_text_file("/proc/" + pid + "/status");
+    return status.empty() || status.find("State:\tZ") != std::string::npos;
+}
+
+// What an interpreter started and left running is ended with it, even when
+// it ignores SIGTERM.
+TEST(RunCommand, WhatACommandLeavesRunningEndsWithIt)
+{
+    for (const std::string trap : {"", "trap '' TERM\n"}) {
+        const std::string dir = test::temp_directory();
+        const std::string path = dir + "/interpreter.sh";
+        test::write_file(path, "#!/bin/sh\n" + trap + "sleep 60 &\necho $! > '" + dir + "/left'\n");
+        chmod(path.c_str(), 0755);
+        SystemState system;
+        system.environment = [&](const std::string& name) {
+            return name == "COMSPEC" ? std::optional<std::string>(path) : std::nullopt;
+        };
+        EXPECT_EQ(run_and_catch(system, "break on"), 0);
+        std::string left = test::read_text_file(dir + "/left");
+        left = left.substr(0, left.find('\n'));
+        ASSERT_FALSE(left.empty()) << trap;
+        EXPECT_TRUE(is_gone(left)) << trap;
+    }
+}
+
 TEST(RunCommand, TheBreakSettingFollowsTheCommands)
 {
     RecordingInterpreter interpreter;

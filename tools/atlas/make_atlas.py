@@ -13,6 +13,7 @@ npm packages of package.json (GeoNames cities, Dutch country names).
 import atexit
 import collections
 import concurrent.futures
+import gzip
 import json
 import math
 import os
@@ -52,8 +53,8 @@ MIN_COUNTRY_PX = 9
 MAX_NAME = 22
 # No two markers of a file closer than this, centre to centre (the marker is 7 px wide).
 MARKER_SPACING_PX = 8
-# Countries this close count as neighbours for their colours.
-NEAR_PX = 3
+# Countries closer than this (pixel centre to pixel centre) count as neighbours for their colours.
+NEAR_PX = 5
 
 
 def contrast(colour):
@@ -205,29 +206,37 @@ def longitude_window(lon):
     return west, east
 
 
-def land_mask(frame, lon, lat):
-    """GSHHG land (islands in lakes included, lakes and ponds not): a pixel is land when at least 3 of
-    its 3 x 3 samples are, so that narrow peninsulas and spits keep a line of pixels."""
-    step = frame.metres_per_px / 111320.0 / 3.0
+def land_mask(frame, lon, lat, old_lakes=()):
+    """GSHHG land (islands in lakes included): a pixel is land when at least 8 of its 5 x 5 samples are,
+    so that narrow peninsulas and spits keep a line of pixels, and lake when at least 5 are lake, so
+    that a lake narrower than a pixel keeps a line of water. Lakes inside the boxes old_lakes (west,
+    east, south, north) are land: GSHHG draws them as they were."""
+    step = frame.metres_per_px / 111320.0 / 5.0
     west, east = longitude_window(lon)
     south, north = max(-90, math.floor(np.nanmin(lat)) - 1), min(90, math.ceil(np.nanmax(lat)) + 1)
     with tempfile.TemporaryDirectory() as tmp:
         grid = os.path.join(tmp, "land.nc")
+        # Ocean 0, land 1, lake 2, island in a lake 1, pond 2.
         run(["gmt", "grdlandmask", "-R%g/%g/%g/%g" % (west, east, south, north), "-I%.6f" % step, "-Dh",
-             "-N0/1/0/1/0", "-G" + grid])
+             "-N0/1/2/1/2", "-G" + grid])
         with netCDF4.Dataset(grid) as data:
             lons = np.array(data.variables["lon"][:])
             lats = np.array(data.variables["lat"][:])
-            z = np.array(data.variables["z"][:])
-    count = np.zeros(lon.shape, dtype=np.int32)
-    for di in (-1, 0, 1):
-        for dj in (-1, 0, 1):
-            slon, slat = frame.pixel_centres(di / 3.0, dj / 3.0)
+            z = np.rint(np.array(data.variables["z"][:])).astype(np.int8)
+    for w, e, s_, n in old_lakes:
+        box = ((lons >= w) & (lons <= e))[None, :] & ((lats >= s_) & (lats <= n))[:, None]
+        z[box & (z == 2)] = 1
+    land_count = np.zeros(lon.shape, dtype=np.int32)
+    lake_count = np.zeros(lon.shape, dtype=np.int32)
+    for di in (-2, -1, 0, 1, 2):
+        for dj in (-2, -1, 0, 1, 2):
+            slon, slat = frame.pixel_centres(di / 5.0, dj / 5.0)
             slon = (slon - west) % 360 + west
             i = np.clip(np.rint((slon - lons[0]) / (lons[1] - lons[0])).astype(int), 0, len(lons) - 1)
             j = np.clip(np.rint((slat - lats[0]) / (lats[1] - lats[0])).astype(int), 0, len(lats) - 1)
-            count += z[j, i] > 0.5
-    return count >= 3
+            land_count += z[j, i] == 1
+            lake_count += z[j, i] == 2
+    return (land_count >= 8) & (lake_count < 5)
 
 
 def coast_lines(args):
@@ -244,18 +253,33 @@ def coast_lines(args):
     return lines
 
 
-def rivers(frame, lon, lat, extra=()):
-    """GSHHG's major rivers, and the lesser ones of the given levels inside their boxes, as pixel
-    polylines."""
+def rivers(frame, lon, lat, levels):
+    """GSHHG's rivers of the given levels, each (level, box or None): a line of a level with a box
+    (west, east, south, north) counts only when it lies wholly inside it. Pixel polylines."""
     west, east = longitude_window(lon)
-    south, north = math.floor(np.nanmin(lat)) - 1, math.ceil(np.nanmax(lat)) + 1
+    south, north = max(-90, math.floor(np.nanmin(lat)) - 1), min(90, math.ceil(np.nanmax(lat)) + 1)
     area = "-R%g/%g/%g/%g" % (west, east, south, north)
-    lines = coast_lines([area, "-Dh", "-I1", "-I2"])
-    for level, (w, e, s_, n) in extra:
+    lines = []
+    for level, box in levels:
         for line in coast_lines([area, "-Dh", "-I%d" % level]):
-            if all(w <= lo <= e and s_ <= la <= n for lo, la in line):
+            if box is None or all(box[0] <= lo <= box[1] and box[2] <= la <= box[3] for lo, la in line):
                 lines.append(line)
     return [frame.to_pixels(*zip(*line)) for line in lines]
+
+
+def join_to_water(picture, land, xs, ys, reach):
+    """Draws a river's ends on to the nearest sea or lake within reach pixels: GSHHG's rivers often
+    stop a little short of the water they flow into."""
+    water_y, water_x = np.nonzero(~land)
+    for x, y in ((xs[0], ys[0]), (xs[-1], ys[-1])):
+        mx, my = int(math.floor(x - MAP_LEFT)), int(math.floor(y - MAP_TOP))
+        if not (0 <= mx < MAP_W and 0 <= my < MAP_H) or not land[my, mx] or len(water_x) == 0:
+            continue
+        d = np.hypot(water_x - mx, water_y - my)
+        k = int(np.argmin(d))
+        if 0 < d[k] <= reach:
+            tx, ty = water_x[k] + MAP_LEFT + 0.5, water_y[k] + MAP_TOP + 0.5
+            draw_polyline(picture, land, np.array([x, tx]), np.array([y, ty]), SEA)
 
 
 # ---------------------------------------------------------------- rasters
@@ -344,13 +368,13 @@ def draw_polyline(picture, land, xs, ys, colour):
 
 
 def colour_countries(ids, region_ids):
-    """Greedy colouring: countries that touch, or come within NEAR_PX pixels of each other across water
-    or a third country, never share a colour."""
+    """Greedy colouring: countries that touch, or come closer than NEAR_PX pixels to each other across
+    water or a third country, never share a colour."""
     near = collections.defaultdict(set)
     pad = np.pad(ids, NEAR_PX, constant_values=0)
     for dy in range(-NEAR_PX, NEAR_PX + 1):
         for dx in range(-NEAR_PX, NEAR_PX + 1):
-            if (dy, dx) <= (0, 0):
+            if (dy, dx) <= (0, 0) or dy * dy + dx * dx >= NEAR_PX * NEAR_PX:
                 continue
             shifted = pad[NEAR_PX + dy:NEAR_PX + dy + MAP_H, NEAR_PX + dx:NEAR_PX + dx + MAP_W]
             pairs = np.unique(np.stack([ids.ravel(), shifted.ravel()], axis=1), axis=0)
@@ -455,6 +479,55 @@ def spot(ids, land, cx, cy, code_id):
     return True
 
 
+def dam_mask(region, frame):
+    mask = np.zeros((MAP_H, MAP_W), dtype=bool)
+    for line in region.get("dams", ()):
+        xs, ys = frame.to_pixels(*zip(*line))
+        for dx, dy in ((0, 0), (1, 0), (0, 1)):
+            draw_polyline(mask, np.ones_like(mask), xs + dx, ys + dy, True)
+    return mask
+
+
+def split_provinces(ids, frame, all_cities, id_of, region):
+    """The country's pixels in its provinces: each takes the first-order division of the nearest
+    GeoNames place (every place of 1,000 people or more), and a small piece cut off from its
+    province by another one joins that one. Adds the provinces to id_of; returns their codes."""
+    country = region["countries"][0]
+    provinces = region["provinces"]
+    places = [c for c in all_cities if c["country"] == country and c["adminCode"] in provinces]
+    px, py = frame.forward.transform(np.array([c["loc"]["coordinates"][0] for c in places]),
+                                     np.array([c["loc"]["coordinates"][1] for c in places]))
+    codes = sorted(set(provinces.values()))
+    for code in codes:
+        id_of[code] = len(id_of) + 1
+    place_ids = np.array([id_of[provinces[c["adminCode"]]] for c in places])
+    ys, xs = np.nonzero(ids == id_of[country])
+    mx = frame.west + (xs + 0.5) * frame.metres_per_px
+    my = frame.north - (ys + 0.5) * frame.metres_per_px
+    for k in range(0, len(xs), 4096):
+        d = (mx[k:k + 4096, None] - px[None, :]) ** 2 + (my[k:k + 4096, None] - py[None, :]) ** 2
+        ids[ys[k:k + 4096], xs[k:k + 4096]] = place_ids[np.argmin(d, axis=1)]
+    ids[:] = np.where(ids > 0, remove_specks(ids), 0)
+    province_ids = set(id_of[c] for c in codes)
+    for code in codes:
+        labels, count = components(ids == id_of[code])
+        if count < 2:
+            continue
+        sizes = np.bincount(labels.ravel())
+        for piece in range(1, count + 1):
+            if piece == int(np.argmax(sizes[1:])) + 1 or sizes[piece] >= 40:
+                continue
+            around = np.zeros_like(ids, dtype=bool)
+            mask = labels == piece
+            for shifted in neighbours4(mask.astype(np.int32)):
+                around |= shifted == 1
+            others = ids[around & ~mask]
+            others = others[np.isin(others, list(province_ids)) & (others != id_of[code])]
+            if len(others):
+                ids[mask] = np.bincount(others).argmax()
+    return codes
+
+
 def ring_area_px(xs, ys):
     return 0.5 * abs(float(np.dot(xs, np.roll(ys, 1)) - np.dot(ys, np.roll(xs, 1))))
 
@@ -462,7 +535,7 @@ def ring_area_px(xs, ys):
 def make_map(region, polygons, all_cities, dutch):
     frame = MapFrame(region)
     lon, lat = frame.pixel_centres()
-    land = land_mask(frame, lon, lat)
+    land = land_mask(frame, lon, lat, [box for box, _ in region.get("lakes_now", ())])
 
     # Country raster of every DCW country whose box meets the map.
     west, east, south, north = np.nanmin(lon), np.nanmax(lon), np.nanmin(lat), np.nanmax(lat)
@@ -495,21 +568,34 @@ def make_map(region, polygons, all_cities, dutch):
             if spot(ids, land, cx, cy, code_id):
                 spots[code] = (cx, cy)
     land = remove_specks(land.astype(np.int32)) > 0
+    # Lakes as they are now, after the specks: a small one may be a single pixel.
+    for _, rings in region.get("lakes_now", ()):
+        land &= ~fill_even_odd([frame.to_pixels(*zip(*ring)) for ring in rings])
+    for line in region.get("dams", ()):
+        xs, ys = frame.to_pixels(*zip(*line))
+        # Two pixels wide, so that no line across the water slips through between two of its pixels.
+        for dx, dy in ((0, 0), (1, 0), (0, 1)):
+            draw_polyline(land, np.ones_like(land), xs + dx, ys + dy, True)
     ids = np.where(land, ids, 0)
     ids = spread_ids(ids, land)
     ids = np.where(land, remove_specks(ids), 0)
     for code, (cx, cy) in spots.items():
         spot(ids, land, cx, cy, id_of[code])
+    # A dam out in the water belongs to the map's country.
+    ids[land & (ids == 0) & dam_mask(region, frame)] = id_of[region["countries"][0]]
 
     # Cities before colours: a city on a coast that the map's land misses gets its own spot.
     city_places, city_left_out = choose_cities(region, frame, all_cities, ids, land, id_of)
     for p in city_places:
         if p.get("spot"):
-            x, y = p["centre"]
+            x, y = p["dot"]
             spots.setdefault(p["country"], (x - MAP_LEFT, y - MAP_TOP))
 
+    region_codes = region["countries"]
+    if region.get("provinces"):
+        region_codes = split_provinces(ids, frame, all_cities, id_of, region)
     code_of = {v: k for k, v in id_of.items()}
-    region_ids = [id_of[c] for c in region["countries"] if c in id_of and (ids == id_of[c]).any()]
+    region_ids = [id_of[c] for c in region_codes if c in id_of and (ids == id_of[c]).any()]
     colours = colour_countries(ids, region_ids)
 
     picture = np.full((MAP_H, MAP_W), SEA, dtype=np.uint8)
@@ -521,9 +607,9 @@ def make_map(region, polygons, all_cities, dutch):
     border[:, :-1] |= land[:, :-1] & land[:, 1:] & (ids[:, :-1] != ids[:, 1:])
     border[:-1, :] |= land[:-1, :] & land[1:, :] & (ids[:-1, :] != ids[1:, :])
     picture[border] = BORDER
-    if region["rivers"]:
-        for xs, ys in rivers(frame, lon, lat, region.get("extra_rivers", ())):
-            draw_polyline(picture, land, xs, ys, SEA)
+    for xs, ys in rivers(frame, lon, lat, region["rivers"]):
+        draw_polyline(picture, land, xs, ys, SEA)
+        join_to_water(picture, land, xs, ys, region.get("river_join_px", 2))
     for line in region.get("lakes", ()):
         xs, ys = frame.to_pixels(*zip(*line))
         # Two pixels wide: the lakes are a few hundred metres to three kilometres across.
@@ -535,9 +621,13 @@ def make_map(region, polygons, all_cities, dutch):
         if code in id_of and id_of[code] in colours:
             picture[cy - 1:cy + 2, cx - 1:cx + 2] = colours[id_of[code]]
 
+    # The city's dot on its own pixel, inside its marker; a river drawn around it gives way to the land.
     for p in city_places:
-        x, y = p["centre"]
-        picture[y - MAP_TOP, x - MAP_LEFT] = CITY_DOT
+        x, y = p["dot"][0] - MAP_LEFT, p["dot"][1] - MAP_TOP
+        picture[y, x] = CITY_DOT
+        for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+            if 0 <= nx < MAP_W and 0 <= ny < MAP_H and land[ny, nx] and picture[ny, nx] == SEA:
+                picture[ny, nx] = colours.get(ids[ny, nx], OTHER_LAND)
 
     country_places, country_left_out = [], []
     if region["country_file"]:
@@ -569,6 +659,10 @@ def make_map(region, polygons, all_cities, dutch):
     files[region["city_file"]] = place_file_bytes(city_places)
     manifest["place_files"] = places_manifest
     manifest["left_out"] = left_out
+    manifest["place_list"] = "tools/atlas/places/" + region["place_list"]
+    # Every marker moved off its place's pixel to clear another one.
+    manifest["shifts"] = {region["city_file"]: [{"name": p["name"], "dot": p["dot"], "centre": p["centre"],
+                                                 "shift_px": p["shift_px"]} for p in city_places if "shift_px" in p]}
     return files, manifest
 
 
@@ -601,13 +695,17 @@ def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dut
         mask = (ids == country) & (picture == colours[country])
         if not mask.any():
             raise SystemExit("%s: %s has no pixel left" % (region["name"], code))
-        labels, count = components(mask)
+        # The country's heart: the point of its main land area farthest from its edge (rivers, borders
+        # and dots drawn on it do not count as edges).
+        land_of = ids == country
+        labels, count = components(land_of)
         sizes = np.bincount(labels.ravel())[1:]
         largest = labels == (int(np.argmax(sizes)) + 1)
         # The area's edges count as outside, so markers keep clear of them.
-        dist = distance_inside(mask)
+        dist = distance_inside(largest)
         ys, xs = np.nonzero(largest)
-        options[code] = {"mask": mask, "largest": largest, "dist": dist, "centroid": (ys.mean(), xs.mean())}
+        options[code] = {"mask": mask, "largest": largest & mask, "dist": dist, "centroid": (ys.mean(), xs.mean()),
+                         "half_depth": (int(dist.max()) + 1) // 2}
 
     def importance(code):
         return (code in atlas.AREAS, -area_px.get(code, 0.0), code)
@@ -657,9 +755,11 @@ def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dut
             fatal |= within_reach(room, offsets, r) >= room.sum()
         ys, xs = np.nonzero(free)
         cy, cx = o["centroid"]
-        best = max(zip(ys, xs), key=lambda p: (not fatal[p], min(o["dist"][p], 4), o["largest"][p], -round(taken[p], 3),
-                                                o["dist"][p], -((p[0] - cy) ** 2 + (p[1] - cx) ** 2),
-                                                -p[0], -p[1]))
+        # Deep enough (half the heart's depth) first, then as deep as the heart, but taking as little
+        # room from the countries to come as may be.
+        best = max(zip(ys, xs), key=lambda p: (not fatal[p], o["dist"][p] >= o["half_depth"], o["largest"][p],
+                                                min(o["dist"][p], 4), -round(taken[p], 3), o["dist"][p],
+                                                -((p[0] - cy) ** 2 + (p[1] - cx) ** 2), -p[0], -p[1]))
         centre = (int(best[1]) + MAP_LEFT, int(best[0]) + MAP_TOP)
         placed.append({
             "name": name, "source": "DCW", "id": code, "lat": float(lat[best]), "lon": float(lon[best]),
@@ -694,127 +794,163 @@ def near_each_other(mask_a, mask_b):
                 xa.max() + reach < xb.min() or xb.max() + reach < xa.min())
 
 
+# The kinds of place a list names, most important first. Population orders places within a kind.
+KINDS = ["capital", "seat of government", "provincial capital", "port", "city"]
+KIND_RANK = {"capital": 0, "seat of government": 1, "provincial capital": 2, "port": 3, "city": 3}
+# How far a marker may move, in pixels each way, to clear the others: the place stays inside it.
+MAX_SHIFT_PX = 2
+
+
+def read_place_list(name):
+    """The places of a list in tools/atlas/places: tab-separated Dutch name, GeoNames name (or #id;
+    empty: the Dutch name), country, kind and the reason for its place on the list."""
+    rows = []
+    path = os.path.join(HERE, "places", name)
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 5 or fields[3] not in KIND_RANK or not fields[4].strip():
+                raise SystemExit("%s:%d: want name, GeoNames name, country, kind, reason" % (path, number))
+            name_nl, source, country, kind, reason = fields
+            rows.append({"name": name_nl, "source": source or name_nl, "country": country, "kind": kind,
+                         "reason": reason, "line": number})
+    return rows
+
+
+def find_city(row, by_name, by_id):
+    if row["source"].startswith("#"):
+        return by_id.get(int(row["source"][1:]))
+    return by_name.get((row["source"], row["country"]))
+
+
 def choose_cities(region, frame, all_cities, ids, land, id_of):
-    """The capitals of the map's states first, then the seats of government and the capitals of the
-    areas (in the Netherlands the provincial capitals), then the largest cities. Among these a
-    country's next city counts its population divided by one more than the number of its cities
-    already chosen, so that a large country gets more cities but does not crowd out the others. A
-    city closer than MARKER_SPACING_PX to one chosen before it yields and is listed, as long as the
-    file is not full."""
-    wanted = set(region["city_countries"])
-    limits = region.get("city_longitudes", {})
-
-    def in_part(c):
-        west, east = limits.get(c["country"], (-180.0, 180.0))
-        return west <= c["loc"]["coordinates"][0] < east
-
-    every = [c for c in all_cities if c["country"] in wanted and c["featureCode"] != "PPLX"]
-    by_name = {}
-    for c in sorted(every, key=lambda c: (-c["population"], c["cityId"])):
+    """The places of the map's list that fit: the more important first (capitals, seats of government,
+    provincial capitals, then ports and cities, each kind by population). A place whose marker is
+    closer than MARKER_SPACING_PX to one chosen before it moves up to MAX_SHIFT_PX each way, so that
+    the place stays inside its marker, and yields when that does not clear it; it is then listed
+    with the reason."""
+    by_name, by_id = {}, {}
+    for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
         by_name.setdefault((c["name"], c["country"]), c)
+        by_id[c["cityId"]] = c
+    rows = read_place_list(region["place_list"])
+    found = []
+    for row in rows:
+        c = find_city(row, by_name, by_id)
+        if c is None or c["country"] != row["country"]:
+            raise SystemExit("%s:%d: %s is not in GeoNames" % (region["place_list"], row["line"], row["source"]))
+        found.append((row, c))
+    found.sort(key=lambda rc: (KIND_RANK[rc[0]["kind"]], -rc[1]["population"], rc[1]["cityId"]))
 
-    def population(c):
-        return atlas.CITY_POPULATION.get((c["name"], c["country"]), c["population"])
-
-    capitals, seconds = [], []
-    for code in region["countries"]:
-        names = atlas.CAPITALS.get(code)
-        if names is None:
-            pplc = [c for c in every if c["country"] == code and c["featureCode"] == "PPLC"]
-            names = [max(pplc, key=lambda c: (c["population"], -c["cityId"]))["name"]] if pplc else []
-        found = [by_name[(n, code)] for n in names if (n, code) in by_name]
-        if names and len(found) != len(names):
-            raise SystemExit("%s: a capital of %s is not in GeoNames" % (region["name"], code))
-        if found:
-            (seconds if code in atlas.AREAS else capitals).append(found[0])
-            seconds.extend(found[1:])
-    if region["key"] == "1":
-        seconds.extend(c for c in every if c["featureCode"] == "PPLA")
-    capitals.sort(key=lambda c: (-population(c), c["cityId"]))
-    seconds.sort(key=lambda c: (-population(c), c["cityId"]))
-
-    def plain(name):
-        return "".join(ch for ch in unicodedata.normalize("NFKD", name) if not unicodedata.combining(ch)).lower()
-
-    chosen, yielded, names, seen = [], [], set(), set()
-    per_country = collections.Counter()
-
-    def consider(c, listed):
-        """Adds the city when it fits; says whether it did."""
-        if c["cityId"] in seen:
-            return False
-        seen.add(c["cityId"])
+    chosen, left_out, names = [], [], set()
+    for row, c in found:
         lon_, lat_ = c["loc"]["coordinates"]
         px, py = frame.to_pixels(lon_, lat_)
         px, py = float(px), float(py)
-        centre = (int(math.floor(px)), int(math.floor(py)))
-        name = cp437_name(atlas.CITY_NAMES.get((c["name"], c["country"]), c["name"]))
+        true = (int(math.floor(px)), int(math.floor(py)))
+        name = cp437_name(row["name"])
 
-        def leave(reason, far=True):
-            yielded.append(({"name": name or c["name"], "id": c["cityId"], "lat": lat_, "lon": lon_,
-                             "reason": reason}, listed, far))
-            return False
+        def leave(reason):
+            left_out.append({"name": row["name"], "id": c["cityId"], "lat": lat_, "lon": lon_, "kind": row["kind"],
+                             "reason": reason})
 
-        # The whole marker inside the map area.
-        if not (MAP_LEFT + 3 <= centre[0] <= MAP_LEFT + MAP_W - 4 and MAP_TOP + 3 <= centre[1] <= MAP_TOP + MAP_H - 4):
-            return leave("outside the map", False)
-        if not in_part(c):
-            return leave("in the part of its country that another map asks")
-        # Names alike but for accents (San José, San Jose) would confuse: the larger one stays.
-        if name is None or len(name) > MAX_NAME or plain(name) in names:
-            return leave("its name is too long or taken")
-        # The pixel under the city, or the next one within a pixel of the city when that clears the
-        # others: at a pixel's resolution both show the city.
-        nearby = [(x, y) for x in range(centre[0] - 1, centre[0] + 2) for y in range(centre[1] - 1, centre[1] + 2)
-                  if math.hypot(x + 0.5 - px, y + 0.5 - py) <= 1.0]
-        clear = [p for p in nearby if too_close(p, chosen) is None]
+        if name is None or len(name) > MAX_NAME or name in names:
+            leave("its name is too long or taken")
+            continue
+        # Marker centres that keep the place inside the 7 x 7 marker and the marker inside the map area,
+        # the place's own pixel first.
+        options = sorted(((true[0] + dx, true[1] + dy) for dx in range(-MAX_SHIFT_PX, MAX_SHIFT_PX + 1)
+                          for dy in range(-MAX_SHIFT_PX, MAX_SHIFT_PX + 1)),
+                         key=lambda p: (max(abs(p[0] - true[0]), abs(p[1] - true[1])),
+                                        math.hypot(p[0] + 0.5 - px, p[1] + 0.5 - py), p))
+        options = [p for p in options if p[0] - 3 <= px < p[0] + 4 and p[1] - 3 <= py < p[1] + 4 and
+                   MAP_LEFT + 3 <= p[0] <= MAP_LEFT + MAP_W - 4 and MAP_TOP + 3 <= p[1] <= MAP_TOP + MAP_H - 4]
+        if not options:
+            leave("outside the map")
+            continue
+        # A moved marker stands on land; the place's own pixel gets a spot of land where it has none.
+        own = id_of.get(c["country"], -1)
+        options = [p for p in options if p == true or (land[p[1] - MAP_TOP, p[0] - MAP_LEFT] and
+                                                        ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
+        clear = [p for p in options if too_close(p, chosen) is None]
         if not clear:
-            near = too_close(centre, chosen)
-            return leave("%.1f px from %s" % (near[1], near[0]["name"]), near[1] > 2.0)
-        if centre not in clear:
-            centre = min(clear, key=lambda p: (math.hypot(p[0] + 0.5 - px, p[1] + 0.5 - py), p))
-        mx, my = centre[0] - MAP_LEFT, centre[1] - MAP_TOP
+            near = too_close(options[0], chosen)
+            leave("%.1f px from %s, and %d px of shift do not clear it" % (near[1], near[0]["name"], MAX_SHIFT_PX))
+            continue
+        centre = clear[0]
+        tx, ty = true[0] - MAP_LEFT, true[1] - MAP_TOP
         place = {
-            "name": name, "source": "GeoNames", "id": c["cityId"], "country": c["country"], "lat": lat_,
-            "lon": lon_, "projected_px": [px, py], "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3],
-            "population": c["population"],
+            "name": name, "source": "GeoNames", "id": c["cityId"], "country": c["country"], "kind": row["kind"],
+            "reason": row["reason"], "lat": lat_, "lon": lon_, "projected_px": [px, py], "dot": list(true),
+            "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3], "population": c["population"],
         }
-        if not land[my, mx] or ids[my, mx] == 0:
+        if centre != true:
+            place["shift_px"] = [centre[0] - true[0], centre[1] - true[1]]
+        if not land[ty, tx] or ids[ty, tx] == 0:
             # A city on a coast, an islet or a spit that is sea at this scale: a spot of its own land.
             if c["country"] not in id_of:
-                return leave("not on the map's land")
-            spot(ids, land, mx, my, id_of[c["country"]])
+                leave("not on the map's land")
+                continue
+            spot(ids, land, tx, ty, id_of[c["country"]])
             place["spot"] = True
-        names.add(plain(name))
+        names.add(name)
         chosen.append(place)
-        per_country[c["country"]] += 1
-        return True
-
-    for c in capitals + seconds:
-        consider(c, True)
-    rest = collections.defaultdict(list)
-    for c in every:
-        if in_part(c):
-            rest[c["country"]].append(c)
-    for code in rest:
-        rest[code].sort(key=lambda c: (-population(c), c["cityId"]))
-    heads = {code: 0 for code in rest if (code, "") not in atlas.NOT_CITIES}
-    # A country's size: everyone in its places, as GeoNames counts them.
-    size = {code: sum(population(c) for c in rest[code]) for code in rest}
-    while len(chosen) < region["cities"] and heads:
-        def score(code):
-            return (size[code] / (2 * per_country[code] + 1), code)
-        code = max(heads, key=score)
-        c = rest[code][heads[code]]
-        heads[code] += 1
-        if heads[code] >= len(rest[code]):
-            del heads[code]
-        if (c["name"], c["country"]) not in atlas.NOT_CITIES:
-            consider(c, False)
-    # Listed: every capital and seat that yields, and every city whose turn came and that found no
-    # room, but for a part of a city already chosen (within 2 px: the same dot) and those off the map.
-    left_out = [entry for entry, listed, far in yielded if listed or far]
+    # The file keeps the list's order of importance.
     return chosen, left_out
+
+
+# The gazetteer: every place of the map of the Netherlands of this many people or more, and the
+# cities of the other maps of this many or more; at most GAZETTEER_BUDGET bytes gzipped in all.
+GAZETTEER_MIN_PEOPLE = {"1": 1000}
+GAZETTEER_MIN_CITY = 50000
+GAZETTEER_BUDGET = 300 * 1024
+
+
+def gazetteer_places(region, frame, all_cities, dutch_names, own):
+    """[name, x, y] of every place of the map's countries with enough people, x and y the place's own
+    pixel; the larger first. Names are the lists' Dutch ones where they have the place."""
+    countries = set(region["countries"])
+    limits = region.get("city_longitudes", {})
+    minimum = GAZETTEER_MIN_PEOPLE.get(region["key"], GAZETTEER_MIN_CITY)
+    places = []
+    for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
+        if c["country"] not in countries or c["population"] < minimum or c["featureCode"] == "PPLX":
+            continue
+        lon_, lat_ = c["loc"]["coordinates"]
+        west, east = limits.get(c["country"], (-180.0, 180.0))
+        if not west <= lon_ < east and c["cityId"] not in own:
+            continue
+        px, py = frame.to_pixels(lon_, lat_)
+        x, y = int(math.floor(float(px))), int(math.floor(float(py)))
+        name = cp437_name(dutch_names.get(c["cityId"], c["name"]))
+        if name and MAP_LEFT <= x < MAP_LEFT + MAP_W and MAP_TOP <= y < MAP_TOP + MAP_H:
+            places.append([name, x, y])
+    return places
+
+
+def gazetteer_bytes(regions, all_cities):
+    by_id = {c["cityId"]: c for c in all_cities}
+    by_name = {}
+    for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
+        by_name.setdefault((c["name"], c["country"]), c)
+    dutch_names, own = {}, {}
+    for region in regions:
+        own[region["key"]] = set()
+        for row in read_place_list(region["place_list"]):
+            c = find_city(row, by_name, by_id)
+            dutch_names[c["cityId"]] = row["name"]
+            own[region["key"]].add(c["cityId"])
+    gazetteer = {r["key"]: gazetteer_places(r, MapFrame(r), all_cities, dutch_names, own[r["key"]])
+                 for r in regions}
+    text = json.dumps(gazetteer, ensure_ascii=False, separators=(",", ":"), sort_keys=True) + "\n"
+    data = text.encode("utf-8")
+    size = len(gzip.compress(data, 9, mtime=0))
+    if size > GAZETTEER_BUDGET:
+        raise SystemExit("the gazetteer is %d bytes gzipped, over its budget of %d" % (size, GAZETTEER_BUDGET))
+    return data
 
 
 def main():
@@ -850,6 +986,9 @@ def main():
         manifest["maps"].append(map_manifest)
         print("%-14s %s" % (region["name"], ", ".join("%s %d" % (k, len(v)) for k, v in
                                                       map_manifest["place_files"].items())), file=sys.stderr)
+    if not only:
+        with open(os.path.join(out_dir, "gazetteer.json"), "wb") as f:
+            f.write(gazetteer_bytes(atlas.REGIONS, all_cities))
     with open(os.path.join(out_dir, "atlas.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, ensure_ascii=False, indent=1, sort_keys=True)
         f.write("\n")

@@ -19,36 +19,6 @@ SOUTH_AMERICA = "AR BO BR CL CO EC GY PY PE SR UY VE GF".split()
 # but not required.
 AREAS = {"GL", "GF", "EH", "PS", "TW", "XK"}
 
-# Capitals by GeoNames name where GeoNames's own (PPLC) is not the one the
-# school atlas names, and after it the seats of government that it names
-# beside the capital. Every other state's capital is its PPLC.
-CAPITALS = {
-    "NL": ["Amsterdam", "The Hague"],
-    "IL": ["Jerusalem"],
-    "BO": ["Sucre", "La Paz"],
-    "CI": ["Yamoussoukro", "Abidjan"],
-    "BJ": ["Porto-Novo", "Cotonou"],
-    "TZ": ["Dodoma", "Dar es Salaam"],
-    "ZA": ["Pretoria", "Cape Town"],
-    "EH": ["Laayoune"],
-    "PS": ["Ramallah"],
-}
-
-# GeoNames places that a school atlas does not show as cities: districts
-# counted as one city, quarters of a capital.
-NOT_CITIES = {
-    ("Budta", "PH"),
-    ("Camayenne", "GN"),
-    ("Okanagan", "CA"),
-}
-
-# GeoNames gives the town alone for these; a Dutch city file ranks
-# municipalities, so they count with their municipality (CBS, 2023, rounded).
-CITY_POPULATION = {
-    ("Emmen", "NL"): 108000,
-    ("Ede", "NL"): 119000,
-}
-
 # Short Dutch names where the package's short form is too long (at most 22
 # characters) or not the current one.
 COUNTRY_NAMES = {
@@ -66,123 +36,67 @@ COUNTRY_NAMES = {
     "BO": "Bolivia",
 }
 
-# Dutch names of cities, by GeoNames name and country, where they differ.
-CITY_NAMES = {
-    ("The Hague", "NL"): "Den Haag",
-    ("Almere Stad", "NL"): "Almere",
-    ("Brussels", "BE"): "Brussel",
-    ("Antwerpen", "BE"): "Antwerpen",
-    ("Liège", "BE"): "Luik",
-    ("Cologne", "DE"): "Keulen",
-    ("Munich", "DE"): "München",
-    ("Berlin", "DE"): "Berlijn",
-    ("Aachen", "DE"): "Aken",
-    ("Paris", "FR"): "Parijs",
-    ("Lille", "FR"): "Rijsel",
-    ("Strasbourg", "FR"): "Straatsburg",
-    ("London", "GB"): "Londen",
-    ("Lisbon", "PT"): "Lissabon",
-    ("Rome", "IT"): "Rome",
-    ("Naples", "IT"): "Napels",
-    ("Milan", "IT"): "Milaan",
-    ("Turin", "IT"): "Turijn",
-    ("Genoa", "IT"): "Genua",
-    ("Venice", "IT"): "Venetië",
-    ("Athens", "GR"): "Athene",
-    ("Vienna", "AT"): "Wenen",
-    ("Prague", "CZ"): "Praag",
-    ("Warsaw", "PL"): "Warschau",
-    ("Kraków", "PL"): "Krakau",
-    ("Moscow", "RU"): "Moskou",
-    ("Saint Petersburg", "RU"): "Sint-Petersburg",
-    ("Kyiv", "UA"): "Kiev",
-    ("Kiev", "UA"): "Kiev",
-    ("Bucharest", "RO"): "Boekarest",
-    ("Belgrade", "RS"): "Belgrado",
-    ("Budapest", "HU"): "Boedapest",
-    ("Copenhagen", "DK"): "Kopenhagen",
-    ("Reykjavík", "IS"): "Reykjavik",
-    ("Geneva", "CH"): "Genève",
-    ("Zürich", "CH"): "Zürich",
-    ("Luxembourg", "LU"): "Luxemburg",
-    ("Seville", "ES"): "Sevilla",
-    ("Chişinău", "MD"): "Chisinau",
-    ("Tirana", "AL"): "Tirana",
-    ("Nicosia", "CY"): "Nicosia",
-    ("Pristina", "XK"): "Pristina",
-    ("Cairo", "EG"): "Caïro",
-    ("Alexandria", "EG"): "Alexandrië",
-    ("Algiers", "DZ"): "Algiers",
-    ("Tripoli", "LY"): "Tripoli",
-    ("Khartoum", "SD"): "Khartoem",
-    ("Addis Ababa", "ET"): "Addis Abeba",
-    ("Mogadishu", "SO"): "Mogadishu",
-    ("Cape Town", "ZA"): "Kaapstad",
-    ("Yaoundé", "CM"): "Yaoundé",
-    ("N'Djamena", "TD"): "N'Djamena",
-    ("Lomé", "TG"): "Lomé",
-    ("São Tomé", "ST"): "Sao Tomé",
-    ("Beijing", "CN"): "Peking",
-    ("Hong Kong", "HK"): "Hongkong",
-    ("Tokyo", "JP"): "Tokio",
-    ("Seoul", "KR"): "Seoel",
-    ("Pyongyang", "KP"): "Pyongyang",
-    ("Manila", "PH"): "Manilla",
-    ("Ho Chi Minh City", "VN"): "Ho Chi Minhstad",
-    ("Kabul", "AF"): "Kaboel",
-    ("Tehran", "IR"): "Teheran",
-    ("Baghdad", "IQ"): "Bagdad",
-    ("Beirut", "LB"): "Beiroet",
-    ("Jerusalem", "IL"): "Jeruzalem",
-    ("Riyadh", "SA"): "Riyad",
-    ("Mecca", "SA"): "Mekka",
-    ("Sanaa", "YE"): "Sanaa",
-    ("Kuwait City", "KW"): "Koeweit",
-    ("Tashkent", "UZ"): "Tasjkent",
-    ("Bishkek", "KG"): "Bisjkek",
-    ("Dushanbe", "TJ"): "Doesjanbe",
-    ("Ashgabat", "TM"): "Asjchabad",
-    ("Baku", "AZ"): "Bakoe",
-    ("Yerevan", "AM"): "Jerevan",
-    ("Singapore", "SG"): "Singapore",
-    ("Mexico City", "MX"): "Mexico-Stad",
-    ("Guatemala City", "GT"): "Guatemala-Stad",
-    ("Panamá", "PA"): "Panama-Stad",
-    ("Panama City", "PA"): "Panama-Stad",
-    ("Havana", "CU"): "Havana",
-    ("Washington, D.C.", "US"): "Washington",
-    ("New York City", "US"): "New York",
-    ("Montréal", "CA"): "Montreal",
-    ("Bogotá", "CO"): "Bogota",
-    ("Brasília", "BR"): "Brasilia",
-    ("São Paulo", "BR"): "Sao Paulo",
-    ("Köln", "DE"): "Keulen",
-    ("Kharkiv", "UA"): "Charkov",
-    ("Ulan Bator", "MN"): "Ulaanbaatar",
-    ("Port Elizabeth", "ZA"): "Gqeberha",
-    ("Santa Cruz de la Sierra", "BO"): "Santa Cruz",
-    ("Giza", "EG"): "Gizeh",
-    ("Damascus", "SY"): "Damascus",
-    ("Vatican City", "VA"): "Vaticaanstad",
-    ("Tbilisi", "GE"): "Tbilisi",
-    ("Łódź", "PL"): "Lodz",
-    ("Wrocław", "PL"): "Wroclaw",
-    ("Thessaloníki", "GR"): "Thessaloniki",
-    ("Homyel'", "BY"): "Gomel",
-    ("Santiago de los Caballeros", "DO"): "Santiago",
-    ("Nizhniy Novgorod", "RU"): "Nizjni Novgorod",
-    ("Rostov-na-Donu", "RU"): "Rostov aan de Don",
-    ("Nay Pyi Taw", "MM"): "Naypyidaw",
-    ("Nur-Sultan", "KZ"): "Astana",
-    ("Male", "MV"): "Malé",
-    ("Marrakesh", "MA"): "Marrakech",
-    ("Acapulco de Juárez", "MX"): "Acapulco",
-    ("Juárez", "MX"): "Ciudad Juárez",
+# The rivers of the Netherlands, GSHHG levels: permanent major rivers (1),
+# additional major rivers (2), and inside the country the lesser rivers and
+# channels (4: IJssel, Noord, Oude Maas, Dordtse Kil) and the major canals (8:
+# Noordzeekanaal).
+NL_BOX = (3.3, 7.3, 51.2, 53.7)
+NL_RIVERS = [(1, None), (2, None), (4, NL_BOX), (8, NL_BOX)]
+# On the continents the permanent major rivers and the additional major ones
+# (the Indus below Punjab and the Saint Lawrence are of level 2).
+MAJOR_RIVERS = [(1, None), (2, None)]
+
+# The first-order divisions of GeoNames in the Netherlands: the provinces.
+NL_PROVINCES = {
+    "01": "NL-DR", "02": "NL-FR", "03": "NL-GE", "04": "NL-GR", "05": "NL-LI", "06": "NL-NB",
+    "07": "NL-NH", "09": "NL-UT", "10": "NL-ZE", "11": "NL-ZH", "15": "NL-OV", "16": "NL-FL",
 }
 
-# The IJssel is a lesser river in GSHHG (level 4): its segments inside this
-# box (west, east, south, north) are drawn with the major ones.
-IJSSEL = (4, (5.75, 6.25, 51.93, 52.63))
+# The Afsluitdijk (Den Oever to the Frisian coast at Zurich) and the
+# Houtribdijk (Enkhuizen to Lelystad), which GSHHG lacks: their lines
+# (longitude, latitude), read off the edges of the IJsselmeer in
+# OpenStreetMap's water areas (npm @geo-maps/earth-lakes-10m 0.6.0).
+DAMS = [
+    [(5.020, 52.930), (5.070, 52.955), (5.140, 52.988), (5.190, 53.013), (5.235, 53.045), (5.272, 53.070),
+     (5.320, 53.082), (5.360, 53.096), (5.395, 53.104)],
+    [(5.292, 52.700), (5.330, 52.655), (5.370, 52.610), (5.405, 52.570), (5.440, 52.534)],
+]
+
+# The Aral Sea as it is now; GSHHG still draws it at its old size. Its parts,
+# read off OpenStreetMap's water areas (npm @geo-maps/earth-lakes-10m 0.6.0),
+# simplified to about 2 km, and the box in which GSHHG's lakes give way to them.
+ARAL_BOX = (57.5, 62.5, 43.3, 47.5)
+ARAL_SEA = [
+    [(60.53, 46.77), (60.82, 46.751), (60.824, 46.71), (60.767, 46.649), (60.645, 46.719), (60.524, 46.74)],
+    [(61.436, 46.68), (61.471, 46.68), (61.479, 46.622), (61.304, 46.468), (61.255, 46.498), (61.272, 46.529),
+     (61.222, 46.529), (61.249, 46.559), (61.172, 46.586), (61.252, 46.589), (61.314, 46.619), (61.287, 46.649)],
+    [(61.82, 46.225), (61.897, 46.256), (61.944, 46.225), (61.831, 46.177), (61.831, 46.139), (61.655, 46.146),
+     (61.617, 46.18)],
+    [(59.502, 46.331), (59.59, 46.331), (59.59, 46.305), (59.743, 46.317), (59.791, 46.286), (59.82, 46.134),
+     (59.722, 46.079), (59.566, 46.225)],
+    [(60.215, 46.68), (60.293, 46.699), (60.354, 46.649), (60.425, 46.481), (60.469, 46.628), (60.469, 46.6),
+     (60.579, 46.563), (60.776, 46.638), (60.814, 46.619), (60.776, 46.619), (60.776, 46.579), (60.823, 46.529),
+     (60.864, 46.529), (60.82, 46.518), (60.82, 46.491), (61.128, 46.453), (61.26, 46.478), (61.26, 46.447),
+     (61.304, 46.447), (61.278, 46.438), (61.288, 46.347), (61.237, 46.256), (61.172, 46.216), (61.106, 46.225),
+     (61.084, 46.195), (61.084, 46.222), (60.908, 46.13), (60.908, 46.161), (60.82, 46.139), (60.864, 46.09),
+     (60.776, 46.091), (60.759, 46.134), (60.793, 46.134), (60.829, 46.195), (60.715, 46.377), (60.683, 46.377),
+     (60.688, 46.335), (60.579, 46.296), (60.337, 46.408), (60.117, 46.358), (59.979, 46.438), (59.997, 46.574)],
+    [(60.274, 46.104), (60.645, 46.062), (60.688, 46.085), (60.749, 46.043), (60.645, 45.973), (60.544, 45.951),
+     (60.469, 45.847), (60.425, 45.826), (60.161, 45.899), (60.073, 45.874), (59.854, 45.897), (59.897, 45.932),
+     (59.808, 45.951), (59.781, 45.89), (59.722, 45.873), (59.697, 45.829), (59.715, 45.678), (59.654, 45.706),
+     (59.678, 45.706), (59.678, 45.754), (59.634, 45.754), (59.623, 45.829), (59.684, 45.89), (59.655, 45.921),
+     (59.722, 45.941), (59.678, 45.951), (59.722, 46.051), (59.832, 46.027), (59.985, 46.09)],
+    [(59.397, 45.645), (59.502, 45.645), (59.458, 45.63), (59.458, 45.6), (59.502, 45.614), (59.546, 45.542),
+     (59.678, 45.514), (59.786, 45.46), (59.793, 45.429), (59.678, 45.44), (59.59, 45.51), (59.414, 45.546),
+     (59.346, 45.614)],
+    [(59.277, 46.012), (59.303, 46.012), (59.309, 45.951), (59.258, 45.89), (59.201, 45.859), (59.092, 45.89),
+     (59.062, 45.808), (58.931, 45.789), (58.908, 45.614), (58.748, 45.522), (58.686, 45.445), (58.639, 45.275),
+     (58.686, 45.213), (58.693, 45.12), (58.611, 45.027), (58.606, 44.965), (58.556, 44.934), (58.623, 44.825),
+     (58.558, 44.747), (58.526, 44.575), (58.481, 44.465), (58.403, 44.414), (58.271, 44.412), (58.241, 44.434),
+     (58.23, 44.512), (58.255, 44.559), (58.315, 44.571), (58.315, 44.634), (58.233, 44.762), (58.214, 44.871),
+     (58.304, 45.058), (58.366, 45.12), (58.423, 45.306), (58.535, 45.398), (58.562, 45.522), (58.645, 45.614),
+     (58.667, 45.784), (58.843, 45.916), (59.019, 45.901), (59.084, 45.951), (59.15, 45.954), (59.194, 45.928)],
+]
 
 # The randmeren, which GSHHG joins to the land: centre lines (longitude,
 # latitude) read off OpenStreetMap's water areas, drawn as water two pixels
@@ -207,14 +121,15 @@ REGIONS = [
         "key": "1", "name": "Nederland", "picture": "zarvtek1.pcx", "projection": "EPSG:28992",
         "country_file": None, "countries": ["NL"], "city_file": "zarvdat1.dat", "city_countries": ["NL"],
         "extent_points": [(3.36, 51.37), (7.23, 53.56), (5.95, 50.75), (4.70, 53.20)],
-        "cities": 50, "rivers": True, "extra_rivers": [IJSSEL], "lakes": RANDMEREN,
+        "place_list": "nederland.tsv", "rivers": NL_RIVERS, "river_join_px": 6, "lakes": RANDMEREN,
+        "dams": DAMS, "provinces": NL_PROVINCES,
     },
     {
         "key": "2", "name": "Europa", "picture": "zarvtek2.pcx", "projection": "EPSG:3035",
         "country_file": "zarvlan5.dat", "countries": EUROPE, "city_file": "zarvdat6.dat",
         "city_countries": EUROPE, "city_longitudes": {"RU": (-180.0, 60.0)},
         "extent_points": [(-24.5, 63.5), (-10.0, 36.0), (34.6, 34.6), (48.0, 58.0), (28.0, 71.2)],
-        "cities": 75, "rivers": False,
+        "place_list": "europa.tsv", "rivers": MAJOR_RIVERS,
     },
     {
         "key": "3", "name": "Afrika", "picture": "zarvtek5.pcx",
@@ -222,7 +137,7 @@ REGIONS = [
         "country_file": "zarvlan4.dat", "countries": AFRICA, "city_file": "zarvdat5.dat", "city_countries": AFRICA,
         "extent_points": [(-25.4, 16.8), (10.0, 37.4), (32.5, 31.6), (51.4, 11.8), (57.8, -20.4), (55.6, -4.6),
                           (20.0, -34.9), (-17.6, 14.7)],
-        "cities": 75, "rivers": False,
+        "place_list": "afrika.tsv", "rivers": MAJOR_RIVERS,
     },
     {
         "key": "4", "name": "Azië", "picture": "zarvtek6.pcx",
@@ -232,7 +147,7 @@ REGIONS = [
         "extent_points": [(26.0, 36.0), (26.0, 42.0), (34.2, 29.5), (43.0, 12.5), (60.0, 22.5), (73.4, -0.7),
                           (106.0, -7.0), (125.0, -9.5), (141.0, -9.0), (146.0, 45.0), (180.0, 66.0),
                           (105.0, 77.7)],
-        "cities": 80, "rivers": False,
+        "place_list": "azie.tsv", "rivers": MAJOR_RIVERS, "lakes_now": [(ARAL_BOX, ARAL_SEA)],
     },
     {
         "key": "5", "name": "Noord-Amerika", "picture": "zarvtek3.pcx",
@@ -241,7 +156,7 @@ REGIONS = [
         "city_countries": NORTH_AMERICA,
         "extent_points": [(-168.0, 65.5), (-160.0, 59.0), (-125.0, 48.0), (-81.0, 24.5), (-77.5, 7.2),
                           (-61.0, 10.0), (-59.4, 13.1), (-18.0, 77.0), (-30.0, 83.5), (-90.0, 81.0)],
-        "cities": 70, "rivers": False,
+        "place_list": "noord-amerika.tsv", "rivers": MAJOR_RIVERS,
     },
     {
         "key": "6", "name": "Zuid-Amerika", "picture": "zarvtek4.pcx",
@@ -249,6 +164,6 @@ REGIONS = [
         "country_file": "zarvlan2.dat", "countries": SOUTH_AMERICA, "city_file": "zarvdat3.dat",
         "city_countries": SOUTH_AMERICA,
         "extent_points": [(-81.4, -4.7), (-34.8, -7.2), (-67.5, -55.9), (-71.7, 12.5), (-51.6, 4.3)],
-        "cities": 50, "rivers": False,
+        "place_list": "zuid-amerika.tsv", "rivers": MAJOR_RIVERS,
     },
 ]

@@ -5,7 +5,7 @@
 //   Esc Enter Space Tab Backspace Left Right Up Down Home End PageUp PageDown
 //   Insert Delete F1 ... F10
 //   #N               the one-byte key N;  #0,N  the two-byte key text 0, N
-//   wait:N           the next N polls find no key
+//   wait:N           the next N polls find no key (N at most 1000000)
 //   shot:NAME        NAME.png and NAME.txt of the screen at that moment; NAME is
 //                    a plain file name (no folder part, no leading dot)
 //   clock:HH:MM:SS.CC  the time of day read for the seed
@@ -22,6 +22,10 @@
 
 namespace zarv {
 
+// The longest wait a script may ask for: a few bytes of someone else's script
+// must not keep a replay busy for minutes.
+inline constexpr long max_wait_polls = 1000000;
+
 struct ScriptItem {
     enum class Kind { key, wait, shot } kind = Kind::key;
     Text key;         // key
@@ -36,10 +40,15 @@ struct KeyScript {
 
 // Appends the tokens of `text` to `script`; on a bad token (a shot name that
 // is not a plain file name among them) returns false with a message in
-// `error` that names the token.
+// `error` that names the token, its control bytes escaped.
 bool parse_key_script(const std::string& text, KeyScript& script, std::string& error);
 
+// Exactly HH:MM:SS.CC in digits, a time of day.
 std::optional<ClockReading> parse_clock(const std::string& text);
+
+// One key token (a name from the key table, #N, #0,N or a character): its key
+// text; nothing for any other token, wait:, shot: and clock: among them.
+std::optional<Text> key_of_token(const std::string& token);
 
 // The script token for a key text, for recording.
 std::string key_token(const Text& key);

@@ -2,12 +2,16 @@
 #include "hosts/common/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "hosts/common/message.h"
+#include "hosts/common/translation.h"
 
 namespace zarv {
 
@@ -17,7 +21,8 @@ OutputFile::~OutputFile()
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), failed_(other.failed_), error_(std::move(other.error_))
+    : fd_(std::exchange(other.fd_, -1)), failed_(other.failed_), error_(std::move(other.error_)),
+      path_(std::move(other.path_)), device_(other.device_), inode_(other.inode_), kept_size_(other.kept_size_)
 {
 }
 
@@ -28,20 +33,77 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         failed_ = other.failed_;
         error_ = std::move(other.error_);
+        path_ = std::move(other.path_);
+        device_ = other.device_;
+        inode_ = other.inode_;
+        kept_size_ = other.kept_size_;
     }
     return *this;
 }
 
-bool OutputFile::create(const std::string& path, Replace replace, std::string& error)
+namespace {
+
+std::string open_failure(const std::string& path, int error_number)
+{
+    struct stat info {};
+    if ((error_number == ELOOP || error_number == EEXIST) && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return tr("it is a symbolic link");
+    }
+    switch (error_number) {
+    case EEXIST: return tr("it already exists");
+    case ENXIO: return tr("it is not a regular file"); // a FIFO without a reader, a socket
+    default: return std::strerror(error_number);
+    }
+}
+
+} // namespace
+
+bool OutputFile::open_regular(const std::string& path, int how, std::string& error)
 {
     close();
     failed_ = false;
     error_.clear();
-    const int how = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace == Replace::yes ? O_TRUNC : O_EXCL);
-    fd_ = ::open(path.c_str(), how, 0644);
-    if (fd_ < 0) {
-        error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    // Without blocking: a FIFO would otherwise hold the open until someone
+    // reads it. Regular files ignore the flag.
+    const int fd = ::open(path.c_str(), how | O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const int why = errno;
+        error = open_failure(path, why);
+        errno = why; // create_numbered moves on past a name that exists
         return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = tr("it is not a regular file");
+        errno = EINVAL;
+        return false;
+    }
+    fd_ = fd;
+    path_ = path;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    kept_size_ = -1;
+    return true;
+}
+
+bool OutputFile::create(const std::string& path, Replace replace, std::string& error)
+{
+    return open_regular(path, O_CREAT | (replace == Replace::yes ? O_TRUNC : O_EXCL), error);
+}
+
+bool OutputFile::append(const std::string& path, bool& empty, std::string& error)
+{
+    // Made here, the file goes when a write fails; found, it is cut back to
+    // what it held.
+    const bool made = open_regular(path, O_CREAT | O_EXCL | O_APPEND, error);
+    if (!made && (errno != EEXIST || !open_regular(path, O_APPEND, error))) {
+        return false;
+    }
+    struct stat info {};
+    empty = fstat(fd_, &info) != 0 || info.st_size == 0;
+    if (!made) {
+        kept_size_ = info.st_size;
     }
     return true;
 }
@@ -56,21 +118,48 @@ bool OutputFile::write(const std::string& bytes)
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            failed_ = true;
-            error_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+            fail(n < 0 ? std::strerror(errno) : "nothing could be written");
         }
     }
     return !failed_ && fd_ >= 0;
 }
 
+void OutputFile::fail(const std::string& reason)
+{
+    if (!failed_) {
+        failed_ = true;
+        error_ = reason;
+    }
+}
+
+void OutputFile::keep_written()
+{
+    struct stat info {};
+    if (fd_ >= 0 && !failed_ && fstat(fd_, &info) == 0) {
+        kept_size_ = info.st_size;
+    }
+}
+
 bool OutputFile::close()
 {
-    if (fd_ >= 0) {
-        if (::close(fd_) != 0 && !failed_) {
-            failed_ = true;
-            error_ = std::strerror(errno);
+    if (fd_ < 0) {
+        return !failed_;
+    }
+    if (failed_ && kept_size_ >= 0) {
+        (void)ftruncate(fd_, kept_size_);
+    }
+    if (::close(fd_) != 0) {
+        fail(std::strerror(errno));
+    }
+    fd_ = -1;
+    if (failed_ && kept_size_ < 0) {
+        // Only the file this object made: the name may have been taken over
+        // by something else meanwhile.
+        struct stat info {};
+        if (lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device_ &&
+            info.st_ino == inode_) {
+            ::unlink(path_.c_str());
         }
-        fd_ = -1;
     }
     return !failed_;
 }
@@ -89,20 +178,24 @@ bool create_numbered(const std::string& folder, const std::string& prefix, Outpu
             return false;
         }
     }
-    error = "every name is taken";
+    error = tr("every name is taken");
     return false;
 }
 
-bool write_whole_file(const std::string& path, const std::string& bytes)
+bool write_whole_file(const std::string& path, const std::string& bytes, Replace replace)
 {
     OutputFile file;
     std::string error;
-    if (!file.create(path, Replace::yes, error) || !file.write(bytes) || !file.close()) {
-        std::fprintf(stderr, "zarv: cannot write %s: %s\n", path.c_str(),
-                     error.empty() ? file.error().c_str() : error.c_str());
+    if (!file.create(path, replace, error) || !file.write(bytes) || !file.close()) {
+        report_unwritten(path, error.empty() ? file.error() : error);
         return false;
     }
     return true;
+}
+
+void report_unwritten(const std::string& path, const std::string& reason)
+{
+    print_message(format_message(tr("cannot write %s: %s"), path.c_str(), reason.c_str()));
 }
 
 } // namespace zarv

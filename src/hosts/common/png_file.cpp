@@ -19,6 +19,14 @@ void write_bytes(png_structp png, png_bytep data, png_size_t length)
 
 void flush_nothing(png_structp) {}
 
+bool give_up(OutputFile& file, const char* reason, std::string& error)
+{
+    file.fail(reason);
+    file.close();
+    error = file.error();
+    return false;
+}
+
 } // namespace
 
 bool write_png(OutputFile& file, const IndexedImage& image, std::string& error)
@@ -27,13 +35,11 @@ bool write_png(OutputFile& file, const IndexedImage& image, std::string& error)
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
+        return give_up(file, "out of memory", error);
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "libpng failed";
-        return false;
+        return give_up(file, "libpng failed", error);
     }
     png_set_write_fn(png, &file, write_bytes, flush_nothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
@@ -56,10 +62,10 @@ bool write_png(OutputFile& file, const IndexedImage& image, std::string& error)
     return true;
 }
 
-bool write_png(const std::string& path, const IndexedImage& image, std::string& error)
+bool write_png(const std::string& path, const IndexedImage& image, Replace replace, std::string& error)
 {
     OutputFile file;
-    return file.create(path, Replace::yes, error) && write_png(file, image, error);
+    return file.create(path, replace, error) && write_png(file, image, error);
 }
 
 } // namespace zarv

@@ -9,10 +9,11 @@
 
 namespace zarv {
 
-// Into an open file; false with the reason in `error`.
+// Into an open file, which it closes; false with the reason in `error`, and
+// the file is then removed.
 bool write_png(OutputFile& file, const IndexedImage& image, std::string& error);
 
-// Creates or empties `path` (never through a symbolic link) and writes it.
-bool write_png(const std::string& path, const IndexedImage& image, std::string& error);
+// Creates `path` as OutputFile::create does and writes it.
+bool write_png(const std::string& path, const IndexedImage& image, Replace replace, std::string& error);
 
 } // namespace zarv

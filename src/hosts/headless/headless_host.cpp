@@ -20,8 +20,9 @@ ClockReading HeadlessHost::read_clock()
 void HeadlessHost::on_poll(Machine& machine)
 {
     const bool keys_left = player_.play(machine.keyboard, [&](const std::string& name) {
+        // A script may come from someone else: its shots never replace a file.
         if (!write_screen_files(machine, options_.shot_dir + "/" + name + ".png",
-                                options_.shot_dir + "/" + name + ".txt")) {
+                                options_.shot_dir + "/" + name + ".txt", Replace::no)) {
             files_ok_ = false;
         }
     });
@@ -34,7 +35,7 @@ void HeadlessHost::on_program_end(Machine& machine, int exit_status, const Text&
 {
     (void)exit_status;
     finish_on_terminal(machine.console, untrapped_message, prompt);
-    if (!write_screen_files(machine, options_.screenshot_path, options_.cells_path)) {
+    if (!write_screen_files(machine, options_.screenshot_path, options_.cells_path, Replace::yes)) {
         files_ok_ = false;
     }
 }

@@ -35,11 +35,16 @@ struct SdlOptions {
     std::optional<ClockReading> clock; // --clock
 };
 
+// The key text of a window's key event (an SDL key code and its modifiers),
+// through the shared key table; nothing for a key that gives none or that
+// comes as text input.
+std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers);
+
 class SdlHost : public Host, private PaceClock {
 public:
-    // Opens the window; `record` (when open) receives the session as a key
-    // script. Fails, with the reason, when there is no display to open it on.
-    static std::unique_ptr<SdlHost> open(const SdlOptions& options, OutputFile record, std::string& error);
+    // Opens the window. Fails, with the reason, when there is no display to
+    // open it on.
+    static std::unique_ptr<SdlHost> open(const SdlOptions& options, std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -50,6 +55,8 @@ public:
     void while_blocked(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
 
+    // Before the program runs: `record` receives the session as a key script.
+    void start_recording(OutputFile record);
     // After the end: false when the recorded session could not be fully
     // written, with the reason.
     bool finish_recording(std::string& error);
@@ -125,6 +132,7 @@ private:
     bool closed_ = false;    // the window was closed, or the program told to end
     bool invisible_ = false; // SDL_VIDEODRIVER asked for a driver without a display
     bool caps_lock_ = false;
+    bool repeating_ = false; // the last key event was a held key's repeat
     std::string title_message_;
     double title_message_until_ = 0;
     std::string title_;
