@@ -21,10 +21,7 @@ namespace {
 class FileBytes {
 public:
     // The buffer is read into before it is read, so it is left unfilled.
-    explicit FileBytes(ByteSource& file)
-        : file_(file), buffer_(std::make_unique_for_overwrite<uint8_t[]>(picture_read_buffer_bytes))
-    {
-    }
+    explicit FileBytes(ByteSource& file) : file_(file), buffer_(new uint8_t[picture_read_buffer_bytes]) {}
     std::span<const uint8_t> refill()
     {
         return {buffer_.get(), file_.read({buffer_.get(), picture_read_buffer_bytes})};
