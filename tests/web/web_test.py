@@ -298,7 +298,7 @@ def main():
                          "plain_query": "?clock=%s&keys=Space%%206%%201" % CLOCK,
                          "live_query": "?clock=%s&keys=Space%%206%%201&continue=1" % CLOCK,
                          "pixel": first_pixel_of(question, 1)},
-            "layouts": plan_layouts(binary, data, work),
+            "layouts": plan_layouts(binary, page_data, work),
             "offline": {"query": "?clock=%s&keys=Space%%20wait:19" % CLOCK,
                         "expected": expected_canvas(binary, data, work, "offline-menu", "Space wait:19")},
         }
