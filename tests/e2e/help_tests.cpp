@@ -153,8 +153,8 @@ TEST_P(DeliveredHelpFile, IsTwoPagesOfShortLinesEachOneItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAndPage, DeliveredHelpFile, testing::Values(help_file_name, "page-zarv1dat.hlp"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return info.param == help_file_name ? std::string{"Window"} : std::string{"Page"};
+                         [](const testing::TestParamInfo<std::string>& case_info) {
+                             return case_info.param == help_file_name ? std::string{"Window"} : std::string{"Page"};
                          });
 
 } // namespace
