@@ -2,7 +2,6 @@
 #include "page_lists.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 
 #include "frame/start_up.h"
@@ -23,43 +22,62 @@ constexpr uint8_t water_colour = 1;
 // Markers whose corners are nearer than this overlap or touch.
 constexpr int marker_spacing_px = marker_size_px + 1;
 
-std::string json_text(const std::string& utf8)
+// JSON is written by appending to one text: each answer is small, and
+// appending keeps the page's code small.
+void add_text(std::string& out, const std::string& utf8)
 {
-    std::string out = "\"";
+    out += '"';
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
+            out += "\\u00";
+            out += "0123456789abcdef"[byte >> 4];
+            out += "0123456789abcdef"[byte & 15];
         } else {
             out += c;
         }
     }
-    return out + "\"";
+    out += '"';
 }
 
-std::string json_palette(PaletteChoice choice)
+void add_number(std::string& out, int number)
 {
-    std::string out = "[";
+    out += std::to_string(number);
+}
+
+// "name":number,
+void add_field(std::string& out, const char* name, int number)
+{
+    out += '"';
+    out += name;
+    out += "\":";
+    add_number(out, number);
+    out += ',';
+}
+
+void add_palette(std::string& out, PaletteChoice choice)
+{
+    char separator = '[';
     for (const PaletteColour& c : display_palette(choice)) {
-        out += (out.size() > 1 ? ",[" : "[") + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-               std::to_string(c.blue) + "]";
+        out += separator;
+        separator = ',';
+        out += '[';
+        add_number(out, c.red);
+        out += ',';
+        add_number(out, c.green);
+        out += ',';
+        add_number(out, c.blue);
+        out += ']';
     }
-    return out + "]";
-}
-
-std::string trimmed_label(const Text& label)
-{
-    return utf8_of_cp437(label.substr(label.find_first_not_of(' ')));
+    out += ']';
 }
 
 // The marker as put_marker puts it, on a screen of colour 0: the colours it
 // XORs into the 7 x 7 pixels below its corner.
-std::string json_marker_block()
+void add_marker_block(std::string& out)
 {
     auto machine = std::make_unique<Machine>();
     auto state = std::make_unique<ProgramState>();
@@ -68,13 +86,15 @@ std::string json_marker_block()
     GraphicsScreen& screen = machine->console.graphics;
     fill_screen(screen, 0);
     put_block_xor(screen, 0, 0, state->marker_sprite);
-    std::string out = "[";
+    char separator = '[';
     for (int y = 0; y < marker_size_px; ++y) {
         for (int x = 0; x < marker_size_px; ++x) {
-            out += (out.size() > 1 ? "," : "") + std::to_string(pixel_at(screen, x, y));
+            out += separator;
+            separator = ',';
+            add_number(out, pixel_at(screen, x, y));
         }
     }
-    return out + "]";
+    out += ']';
 }
 
 std::string answer;
@@ -83,14 +103,24 @@ std::string answer;
 
 std::string list_json(const OwnList& list)
 {
-    std::string places;
+    std::string out = "{\"question\":";
+    add_text(out, utf8_of_cp437(list.question_line));
+    out += ",\"region\":";
+    add_text(out, list.region_key);
+    out += ",\"file\":";
+    add_text(out, utf8_of_cp437(list.file_name));
+    out += ",\"places\":[";
     for (const Place& place : list.places) {
-        places += (places.empty() ? "[" : ",[") + json_text(utf8_of_cp437(place.name)) + "," + std::to_string(place.x) +
-                  "," + std::to_string(place.y) + "]";
+        out += out.back() == '[' ? "[" : ",[";
+        add_text(out, utf8_of_cp437(place.name));
+        out += ',';
+        add_number(out, place.x);
+        out += ',';
+        add_number(out, place.y);
+        out += ']';
     }
-    return "{\"question\":" + json_text(utf8_of_cp437(list.question_line)) +
-           ",\"region\":" + json_text(list.region_key) + ",\"file\":" + json_text(utf8_of_cp437(list.file_name)) +
-           ",\"places\":[" + places + "]}";
+    out += "]}";
+    return out;
 }
 
 } // namespace zarv
@@ -102,28 +132,49 @@ const char* zarv_check_list(const uint8_t* bytes, int length, const char* name)
     std::string message;
     const auto list = read_list_bytes(
         std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)), name, message);
-    answer = list ? "{\"ok\":true,\"list\":" + list_json(*list) + "}"
-                  : "{\"ok\":false,\"message\":" + json_text(message) + "}";
+    if (list) {
+        answer = "{\"ok\":true,\"list\":" + list_json(*list) + "}";
+    } else {
+        answer = "{\"ok\":false,\"message\":";
+        add_text(answer, message);
+        answer += '}';
+    }
     return answer.c_str();
 }
 
 const char* zarv_editor_facts()
 {
-    std::string regions;
+    std::string& out = answer;
+    out = "{\"regions\":[";
     for (const Region& region : region_table()) {
-        regions += (regions.empty() ? "[" : ",[") + json_text(region.key) + "," +
-                   json_text(trimmed_label(region.map_screen_label)) + "]";
+        const Text& label = region.map_screen_label;
+        out += out.back() == '[' ? "[" : ",[";
+        add_text(out, region.key);
+        out += ',';
+        add_text(out, utf8_of_cp437(label.substr(label.find_first_not_of(' '))));
+        out += ']';
     }
-    answer = "{\"regions\":[" + regions + "]" + ",\"area\":{\"left\":" + std::to_string(map_left_px) +
-             ",\"top\":" + std::to_string(map_top_px) + ",\"right\":" + std::to_string(map_right_px) +
-             ",\"bottom\":" + std::to_string(map_bottom_px) + "}" +
-             ",\"marker\":{\"size\":" + std::to_string(marker_size_px) + ",\"xor\":" + json_marker_block() + "}" +
-             ",\"water\":" + std::to_string(water_colour) + ",\"spacing\":" + std::to_string(marker_spacing_px) +
-             ",\"questionMax\":" + std::to_string(question_capacity) +
-             ",\"placesMax\":" + std::to_string(place_capacity) +
-             ",\"palette\":" + json_palette(PaletteChoice::standard) +
-             ",\"contrastPalette\":" + json_palette(PaletteChoice::contrast) + "}";
-    return answer.c_str();
+    out += "],\"area\":{";
+    add_field(out, "left", map_left_px);
+    add_field(out, "top", map_top_px);
+    add_field(out, "right", map_right_px);
+    add_field(out, "bottom", map_bottom_px);
+    out.back() = '}';
+    out += ",\"marker\":{";
+    add_field(out, "size", marker_size_px);
+    out += "\"xor\":";
+    add_marker_block(out);
+    out += "},";
+    add_field(out, "water", water_colour);
+    add_field(out, "spacing", marker_spacing_px);
+    add_field(out, "questionMax", static_cast<int>(question_capacity));
+    add_field(out, "placesMax", place_capacity);
+    out += "\"palette\":";
+    add_palette(out, PaletteChoice::standard);
+    out += ",\"contrastPalette\":";
+    add_palette(out, PaletteChoice::contrast);
+    out += '}';
+    return out.c_str();
 }
 
 const uint8_t* zarv_editor_map(const char* key)

@@ -125,9 +125,9 @@ def same_screen(rgba_path, expected):
     return os.path.exists(rgba_path) and rgb_of(open(rgba_path, "rb").read()) == rgb_of(expected)
 
 
-def headless(binary, data, work, keys, screenshot=None, shot_dir=None):
+def headless(binary, data, work, keys, screenshot=None, shot_dir=None, options=()):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    command = [binary, "--headless", "--data", data, "--clock", CLOCK, "--keys", keys, "--idle", "1"]
+    command = [binary, "--headless", "--data", data, "--clock", CLOCK, "--keys", keys, "--idle", "1", *options]
     if screenshot:
         command += ["--screenshot", screenshot]
     if shot_dir:
@@ -135,9 +135,9 @@ def headless(binary, data, work, keys, screenshot=None, shot_dir=None):
     subprocess.run(command, cwd=work, env=env, capture_output=True, timeout=120)
 
 
-def expected_canvas(binary, data, work, name, keys):
+def expected_canvas(binary, data, work, name, keys, options=()):
     png = os.path.join(work, name + ".png")
-    headless(binary, data, work, keys, screenshot=png)
+    headless(binary, data, work, keys, screenshot=png, options=options)
     path = os.path.join(work, name + ".expected")
     open(path, "wb").write(canvas_bytes(png))
     return path

@@ -275,19 +275,18 @@ const zarvTeacher = (() => {
     $("link-text").value = link;
     $("link-note").textContent = note;
     $("link-text").select();
+    $("link-box").scrollIntoView({ block: "nearest" });
   }
-  async function shareLink(bytes, name) {
+  function shareLink(bytes, name) {
     const link = listLink(bytes, name);
-    let copied = false;
-    try {
-      await navigator.clipboard.writeText(link);
-      copied = true;
-    } catch (error) {
-      // No clipboard (an old browser, or a page from the disk): the link stands in the field.
+    const use = location.protocol === "file:" ? "Deze link werkt alleen op deze computer: zet de pagina op de " +
+      "website van de school en maak daar de link." : "Wie de link opent, speelt meteen met de lijst.";
+    showLinkBox(link, "Kopieer de link uit het vak. " + use);
+    // Where the browser lets the page, the link is copied as well.
+    if (navigator.clipboard) {
+      navigator.clipboard.writeText(link).then(() => showLinkBox(link, "De link is gekopieerd. " + use),
+                                               () => {});
     }
-    showLinkBox(link, (copied ? "De link is gekopieerd. " : "Kopieer de link uit het vak. ") +
-      (location.protocol === "file:" ? "Deze link werkt alleen op deze computer: zet de pagina op de website " +
-        "van de school en maak daar de link." : "Wie de link opent, speelt meteen met de lijst."));
   }
 
   // A copy of this page with the list inside.
@@ -785,6 +784,7 @@ const zarvTeacher = (() => {
       if (!current) return;
       current.ending = end.ending;
       current.csv = end.csv;
+      for (const row of current.rows) delete row.csv;
       saveCurrent();
       current = null;
     },
