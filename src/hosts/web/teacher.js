@@ -686,6 +686,8 @@ const zarvTeacher = (() => {
       showMap();
       changed(true);
     });
+    // The map in the colours the picture shows.
+    $("contrast-switch").addEventListener("click", () => setTimeout(draw));
     $("editor-question").addEventListener("input", () => changed(false));
     $("editor-name").addEventListener("input", () => changed(false));
     $("editor-question").maxLength = 32;
