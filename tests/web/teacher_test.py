@@ -27,13 +27,12 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from web_test import CLOCK, CODE_BUDGET, check, expected_canvas, failures, headless, same_screen  # noqa: E402
+from web_test import CLOCK, CODE_BUDGET, check, drive, expected_canvas, failures, headless, same_screen  # noqa: E402
 
 # Zuid-Amerika's countries: three answers and Esc, then a whole quiz of a's,
 # then the farewell.
@@ -200,15 +199,9 @@ def main():
             "layouts": [{"name": n, "viewport": {"width": w, "height": h}, "touch": t} for n, w, h, t in DEVICES],
             "layout_query": "?clock=%s&keys=Space%%201&continue=1" % CLOCK,
         }
-        plan_path = os.path.join(work, "plan.json")
-        json.dump(plan, open(plan_path, "w"))
-        driven = subprocess.run(["node", os.path.join(HERE, "drive_teacher.mjs"), plan_path], cwd=HERE,
-                                capture_output=True, text=True, timeout=900)
-        if driven.returncode != 0:
-            print(driven.stdout[-3000:], driven.stderr[-3000:])
-            check(False, "the page could be driven")
+        result = drive("drive_teacher.mjs", plan, work)
+        if result is None:
             return
-        result = json.loads(driven.stdout.strip().splitlines()[-1])
 
         check_results(result["results"], work, binary, data)
         list_text = check_editor(result["editor"], data)

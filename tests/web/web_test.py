@@ -162,6 +162,21 @@ def expected_steps(binary, data, work, prefix, start_keys, tokens):
     return paths
 
 
+def drive(script, plan, work):
+    """What the driver script saw of the plan, or None (a failed check) when
+    it could not drive the page."""
+    plan_path = os.path.join(work, "plan.json")
+    with open(plan_path, "w") as out:
+        json.dump(plan, out)
+    driven = subprocess.run(["node", os.path.join(HERE, script), plan_path], cwd=HERE, capture_output=True,
+                            text=True, timeout=900)
+    if driven.returncode != 0:
+        print(driven.stdout[-3000:], driven.stderr[-3000:])
+        check(False, "the page could be driven")
+        return None
+    return json.loads(driven.stdout.strip().splitlines()[-1])
+
+
 def first_pixel_of(png, colour):
     width, _ = png_size(png)
     at = bytes(read_indexed_png(png)).index(colour)
@@ -298,16 +313,9 @@ def main():
             "offline": {"query": "?clock=%s&keys=Space%%20wait:19" % CLOCK,
                         "expected": expected_canvas(binary, data, work, "offline-menu", "Space wait:19")},
         }
-        plan_path = os.path.join(work, "plan.json")
-        with open(plan_path, "w") as out:
-            json.dump(plan, out)
-        driven = subprocess.run(["node", os.path.join(HERE, "drive_page.mjs"), plan_path], cwd=HERE,
-                                capture_output=True, text=True, timeout=900)
-        if driven.returncode != 0:
-            print(driven.stdout[-3000:], driven.stderr[-3000:])
-            check(False, "the page could be driven")
+        result = drive("drive_page.mjs", plan, work)
+        if result is None:
             return
-        result = json.loads(driven.stdout.strip().splitlines()[-1])
 
         for name, keys in SCENES:
             page = result["scenes"][name]
