@@ -228,6 +228,7 @@ const zarvTeacher = (() => {
     });
     results.list.replaceChildren(...items);
     $("results-empty").hidden = items.length > 0;
+    $("results-csv").disabled = !saved.header;
     $("results-print-name").textContent = results.name.value ? "Naam: " + results.name.value : "";
   }
 
@@ -247,8 +248,6 @@ const zarvTeacher = (() => {
     return (saved.header || "") + rows.join("");
   }
   $("results-csv").addEventListener("click", () => {
-    const saved = savedResults();
-    if (!saved.header) return;
     const day = new Date().toISOString().slice(0, 10);
     const who = fileName(results.name.value, "");
     download(encoder.encode(resultsCsv()), `resultaten${who ? "-" + who : ""}-${day}.csv`, "text/csv");
