@@ -175,7 +175,8 @@ def check_layouts(layouts):
         check(seen["inSide"] and apart, "%s: the panels lie %s the picture, never over it" %
               (name, "below" if view["width"] < view["height"] else "beside"))
         small = ["%s %.0fx%.0f" % (c["id"], c["box"]["width"], c["box"]["height"]) for c in seen["controls"]
-                 if c["tag"] != "CANVAS" and (c["box"]["height"] < 44 or (c["tag"] == "BUTTON" and c["box"]["width"] < 44))]
+                 if c["tag"] != "CANVAS" and
+                 (c["box"]["height"] < 44 or (c["tag"] == "BUTTON" and c["box"]["width"] < 44))]
         check(seen["controls"] and not small, "%s: every control of the panels is 44 CSS pixels or more %s" %
               (name, small[:3]))
 

@@ -62,20 +62,18 @@ const zarvTeacher = (() => {
   }
 
   // The switches beside the page's own: each shows its panel.
-  function panelSwitch(switchId, panelId, onShow) {
+  function panelSwitch(switchId, panelId) {
     const button = $(switchId);
     const panel = $(panelId);
     const show = on => {
       panel.hidden = !on;
       button.setAttribute("aria-pressed", String(on));
-      if (on && onShow) onShow();
     };
     button.addEventListener("click", () => {
       show(panel.hidden);
       store(panelId + "-open", panel.hidden ? null : "1");
     });
     if (stored(panelId + "-open") === "1") show(true);
-    return show;
   }
 
   // ---- The program's list services -------------------------------------
@@ -212,7 +210,7 @@ const zarvTeacher = (() => {
         element("p", { className: "quiz-head" }, element("strong", { textContent: quiz.region }),
                 ` · ${shownKind(quiz)} · ${shownTime(quiz.dateTime)}`),
         element("p", { className: "quiz-score",
-                       textContent: `${right} goed, ${wrong} fout van ${quiz.count}` + (ending ? ` · ${ending}` : "") }));
+                       textContent: `${right} goed, ${wrong} fout van ${quiz.count}${ending ? " · " + ending : ""}` }));
       const wrongRows = quiz.rows.filter(row => !row.right);
       if (wrongRows.length > 0) {
         item.append(element("p", { className: "wrong-title", textContent: "Fout beantwoord:" }),
@@ -311,7 +309,8 @@ const zarvTeacher = (() => {
   }
   function downloadPage(bytes, name) {
     const page = pageCopy(bytes, name);
-    download(encoder.encode(page), "zarv-quiz-" + fileName(name.replace(/\.txt$/i, ""), "lijst") + ".html", "text/html");
+    const pageName = "zarv-quiz-" + fileName(name.replace(/\.txt$/i, ""), "lijst") + ".html";
+    download(encoder.encode(page), pageName, "text/html");
   }
 
   function showProblem(text) {
@@ -342,7 +341,8 @@ const zarvTeacher = (() => {
     $("list-intro").hidden = !!inUse;
     if (!inUse) return;
     const list = inUse.list;
-    $("list-in-use-text").replaceChildren("De quiz speelt nu met de lijst ", element("strong", { textContent: list.file }),
+    $("list-in-use-text").replaceChildren("De quiz speelt nu met de lijst ",
+      element("strong", { textContent: list.file }),
       `: „${list.question}”, ${list.places.length} plaatsen op de kaart van ${regionLabel(list.region)}. ` +
       regionHint(list.region));
   }
@@ -424,8 +424,8 @@ const zarvTeacher = (() => {
         for (const [j, other] of places.entries()) {
           const distance = Math.hypot(place.x - other.x, place.y - other.y);
           if (j !== i && distance < spacing) {
-            found.push(`te dicht bij ${other.name || "plaats " + (j + 1)} (${distance.toFixed(1).replace(".", ",")} punten; ` +
-                       `${spacing} of meer is goed)`);
+            const shown = distance.toFixed(1).replace(".", ",");
+            found.push(`te dicht bij ${other.name || "plaats " + (j + 1)} (${shown} punten; ${spacing} of meer is goed)`);
           }
         }
         if (map) {
@@ -454,7 +454,10 @@ const zarvTeacher = (() => {
       }
       const { marker } = facts();
       const indices = new Uint8Array(width * height);
-      for (let y = 0; y < height; ++y) indices.set(map.subarray((a.top + y) * 640 + a.left, (a.top + y) * 640 + a.left + width), y * width);
+      for (let y = 0; y < height; ++y) {
+        const from = (a.top + y) * 640 + a.left;
+        indices.set(map.subarray(from, from + width), y * width);
+      }
       const shown = pending ? places.concat([pending]) : places;
       for (const place of shown) {
         for (let y = 0; y < marker.size; ++y) {
@@ -501,7 +504,8 @@ const zarvTeacher = (() => {
           chosen = i;
           draw();
         });
-        const move = element("button", { type: "button", textContent: moving === i ? "Klik op de kaart" : "Verplaatsen" });
+        const move = element("button", { type: "button",
+                                          textContent: moving === i ? "Klik op de kaart" : "Verplaatsen" });
         move.addEventListener("click", () => {
           moving = moving === i ? -1 : i;
           chosen = i;
@@ -548,7 +552,9 @@ const zarvTeacher = (() => {
         const warned = warnings();
         [...$("editor-places").children].forEach((row, i) => {
           for (const old of row.querySelectorAll(".warning")) old.remove();
-          for (const warning of warned[i] || []) row.append(element("p", { className: "warning", textContent: warning }));
+          for (const warning of warned[i] || []) {
+            row.append(element("p", { className: "warning", textContent: warning }));
+          }
         });
       }
       draw();
@@ -727,7 +733,14 @@ const zarvTeacher = (() => {
           } catch (error) {
             saved = null;
           }
-          fill(saved && Array.isArray(saved.places) ? saved
+          const usable = saved && Array.isArray(saved.places) && typeof saved.question === "string" &&
+            typeof saved.name === "string" && facts().regions.some(([key]) => key === saved.region);
+          const a = area();
+          const size = facts().marker.size;
+          const onMap = place => place && typeof place.name === "string" && Number.isInteger(place.x) &&
+            Number.isInteger(place.y) && place.x >= a.left && place.x <= a.right - size + 1 && place.y >= a.top &&
+            place.y <= a.bottom - size + 1;
+          fill(usable ? { ...saved, places: saved.places.filter(onMap) }
             : { region: "1", question: "Welke stad is dit ?", name: "mijn-lijst", places: [] });
         }
         $("editor").hidden = false;
@@ -748,10 +761,13 @@ const zarvTeacher = (() => {
   // ---- What the program calls ------------------------------------------
 
   return {
-    // At the start of every game: the list this visit plays, if any.
+    // As the program starts: the list this visit plays, if any. From now on
+    // the page may call the program (once this call has returned).
     listSource() {
       programReady = true;
-      while (whenReady.length > 0) whenReady.shift()();
+      setTimeout(() => {
+        while (whenReady.length > 0) whenReady.shift()();
+      });
       const linked = hashList();
       if (linked) {
         if (linked.text === "") return null;
