@@ -872,9 +872,11 @@ def near_each_other(mask_a, mask_b):
                 xa.max() + reach < xb.min() or xb.max() + reach < xa.min())
 
 
-# The kinds of place a list names, most important first. Population orders places within a kind.
-KINDS = ["capital", "seat of government", "provincial capital", "port", "city"]
-KIND_RANK = {"capital": 0, "seat of government": 1, "provincial capital": 2, "port": 3, "city": 3}
+# The kinds of place a list names and their order, most important first; population orders places
+# only within a rank. The capital of a country of a kingdom (Edinburgh, Cardiff, Belfast) comes
+# before the larger cities of its country.
+KIND_RANK = {"capital": 0, "seat of government": 1, "provincial capital": 2, "capital of a constituent country": 3,
+             "port": 4, "city": 4}
 # How far a marker may move, in pixels each way, to clear the others: the place stays inside it.
 MAX_SHIFT_PX = 2
 
