@@ -908,10 +908,11 @@ def find_city(row, by_name, by_id):
 
 def choose_cities(region, frame, all_cities, ids, land, id_of):
     """The places of the map's list that fit: the more important first (capitals, seats of government,
-    provincial capitals, then ports and cities, each kind by population). A place whose marker is
-    closer than MARKER_SPACING_PX to one chosen before it moves up to MAX_SHIFT_PX each way, so that
-    the place stays inside its marker, and yields when that does not clear it; it is then listed
-    with the reason."""
+    provincial capitals, capitals of a kingdom's countries, then ports and cities, each kind by
+    population). A place whose marker is closer than MARKER_SPACING_PX to one chosen before it moves
+    up to MAX_SHIFT_PX each way, so that the place stays inside its marker; where that does not clear
+    it of the one place in its way, that place may move as far within its own marker too. A place
+    that is still not clear yields; it is then listed with the reason."""
     by_name, by_id = {}, {}
     for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
         by_name.setdefault((c["name"], c["country"]), c)
@@ -926,6 +927,7 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
     found.sort(key=lambda rc: (KIND_RANK[rc[0]["kind"]], -rc[1]["population"], rc[1]["cityId"]))
 
     chosen, left_out, names = [], [], set()
+    moves = {}  # the marker centres each chosen place may take, its own pixel first
     for row, c in found:
         lon_, lat_ = c["loc"]["coordinates"]
         px, py = frame.to_pixels(lon_, lat_)
@@ -957,10 +959,15 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
                                                         ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
         clear = [p for p in options if too_close(p, chosen) is None]
         if not clear:
-            near = too_close(options[0], chosen)
-            leave("%.1f px from %s, and %d px of shift do not clear it" % (near[1], near[0]["name"], MAX_SHIFT_PX))
-            continue
+            moved = move_aside(options, true, chosen, moves)
+            if moved is None:
+                near = too_close(options[0], chosen)
+                leave("%.1f px from %s, and %d px of shift of either do not clear it"
+                      % (near[1], near[0]["name"], MAX_SHIFT_PX))
+                continue
+            clear = [moved]
         centre = clear[0]
+        moves[c["cityId"]] = options
         tx, ty = true[0] - MAP_LEFT, true[1] - MAP_TOP
         place = {
             "name": name, "source": "GeoNames", "id": c["cityId"], "country": c["country"], "kind": row["kind"],
@@ -980,6 +987,36 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
         chosen.append(place)
     # The file keeps the list's order of importance.
     return chosen, left_out
+
+
+def move_aside(options, true, chosen, moves):
+    """A centre for a new place (one of options, true its own pixel) beside the one chosen place in
+    its way, moved to another of its own centres that clears both it and all the others; the two
+    shifts as small as may be. Moves that place and returns the new place's centre, or None."""
+    best = None
+    for i, p in enumerate(options):
+        near = [o for o in chosen if math.hypot(p[0] - o["centre"][0], p[1] - o["centre"][1]) < MARKER_SPACING_PX]
+        if len(near) != 1:
+            continue
+        other = near[0]
+        rest = [o for o in chosen if o is not other]
+        own = tuple(other["dot"])
+        for j, q in enumerate(moves[other["id"]]):
+            if math.hypot(p[0] - q[0], p[1] - q[1]) < MARKER_SPACING_PX or too_close(q, rest) is not None:
+                continue
+            cost = (max(abs(p[0] - true[0]), abs(p[1] - true[1])) + max(abs(q[0] - own[0]), abs(q[1] - own[1])), i, j)
+            if best is None or cost < best[0]:
+                best = (cost, p, other, q)
+    if best is None:
+        return None
+    _, p, other, q = best
+    own = tuple(other["dot"])
+    other["centre"] = list(q)
+    other["marker"] = [q[0] - 3, q[1] - 3]
+    other.pop("shift_px", None)
+    if q != own:
+        other["shift_px"] = [q[0] - own[0], q[1] - own[1]]
+    return p
 
 
 # The gazetteer: every place of the map of the Netherlands of this many people or more, and the
