@@ -43,9 +43,11 @@ test:
 	cmake --build --preset gcc -j $(JOBS)
 	ctest --preset gcc -j $(JOBS)
 
-# The browser build: build/web/index.html, one file holding the code, the
-# WebAssembly module and the data. Debian's emscripten finds its JavaScript
-# parts through NODE_PATH.
+# The browser build: the folder build/web/ for any static server, with
+# index.html (the code, the WebAssembly module and the data in one file, which
+# also plays opened from the disk), its manifest, icons and service worker.
+# CMake builds it in build/web-build/. Debian's emscripten finds its
+# JavaScript parts through NODE_PATH.
 web:
 	@scripts/install-deps.sh web
 	@$(MAKE) --no-print-directory web-files
@@ -53,10 +55,11 @@ web:
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web-files:
 	@command -v emcmake >/dev/null || { echo "emscripten is not installed: make web installs it" >&2; exit 1; }
-	$(WEB_ENV) emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz -DZARV_TESTS=OFF >/dev/null
-	$(WEB_ENV) cmake --build build/web -j $(JOBS)
-	@echo "built build/web/index.html"
+	$(WEB_ENV) emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz -DZARV_TESTS=OFF \
+		-DZARV_PAGE_DIR=$(CURDIR)/build/web >/dev/null
+	$(WEB_ENV) cmake --build build/web-build -j $(JOBS)
+	@echo "built build/web/"
 
 # Writes the expected screens of the golden scenes anew (tests/golden/), after
 # an intended change; review them with git diff before committing.
@@ -80,6 +83,8 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	tests/bench/run.sh build/bench
 	/usr/bin/python3 tests/bench/window_measure.py build/bench/zarv data
+	@$(MAKE) --no-print-directory web-files
+	node tests/web/measure_idle.mjs $(CURDIR)/build/web/index.html
 
 # Regenerates the glyph table from the font package.
 glyphs:

@@ -3,12 +3,14 @@
 # Usage: install-deps.sh play|package|test|web|bench|glyphs|atlas
 set -euo pipefail
 
-# netpbm makes the icons from the program's own screen at build time.
-play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm)
+# netpbm makes the icons from the program's own screen at build time, and
+# gettext's msgfmt the Dutch messages.
+play=(cmake make g++ pkg-config libsdl2-dev libpng-dev netpbm gettext)
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
-# The browser build: Debian's emscripten (which brings Node.js) and nothing else.
-web=(emscripten)
+# The browser build: Debian's emscripten (which brings Node.js and Python),
+# CMake, which it only suggests, and netpbm for the page's icons.
+web=(emscripten cmake netpbm)
 # libclang-rt-dev is the sanitizer runtime of Debian's default clang; the
 # browser tests drive Debian's chromium from Node.js.
 test=("${package[@]}" clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3
@@ -33,8 +35,9 @@ for name in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
     [[ $status == "install ok installed" ]] || missing+=("$name")
 done
-# Node.js from other sources brings its own npm; Debian's comes apart.
-if [[ ${1:-} == atlas || ${1:-} == test ]] && ! command -v npm >/dev/null; then
+# Node.js from other sources brings its own npm; Debian's comes apart. The
+# benchmark measures the page in chromium as the tests drive it.
+if [[ ${1:-} == atlas || ${1:-} == test || ${1:-} == bench ]] && ! command -v npm >/dev/null; then
     missing+=(npm)
 fi
 # The browser tests drive Debian's chromium through the npm package
@@ -42,7 +45,7 @@ fi
 # Debian 12's Node.js: that is checked before anything is installed, and an
 # installed copy of another version is replaced.
 web_modules() {
-    [[ ${1:-} == test ]] || return 0
+    [[ ${1:-} == test || ${1:-} == bench ]] || return 0
     /usr/bin/python3 tests/web/check_node_engines.py tests/web/package-lock.json || exit 1
     local pinned installed
     pinned=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["packages"]["node_modules/playwright-core"]["version"])' tests/web/package-lock.json)

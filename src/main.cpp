@@ -20,15 +20,23 @@
 #include "hosts/common/display_palette.h"
 #include "hosts/common/message.h"
 #include "hosts/common/output_file.h"
+#include "hosts/common/results_file.h"
+#include "hosts/common/translation.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "list_file.h"
 #include "menus/info_and_help.h"
 #include "platform/machine.h"
 #include "program/region_table.h"
 
 namespace {
 
-constexpr const char* usage = R"(Usage: zarv [options]
+using zarv::format_message;
+using zarv::tr;
+
+const char* usage()
+{
+    return tr(R"(Usage: zarv [options]
 A Dutch geography quiz: name the marked country or city out of three.
 
 Window:
@@ -57,6 +65,10 @@ Headless (no window, no delays; for tests and scripts):
 Window options with --headless, and headless options without it, are refused.
 
 Both:
+  --list FILE            a list of one's own (its format: eigen-lijst.md
+                         in the documentation), asked in place of the
+                         cities of its region
+  --results FILE         add a row per answered question to FILE (CSV)
   --clock HH:MM:SS.CC    the time of day read for the random seed
   --data DIR             read the maps and place files from DIR; by default
                          the current folder when it holds any of them, else
@@ -69,14 +81,17 @@ Exit status:
   0  the program ended at its farewell screen
   1  it ended in its error trap (a missing or broken file), no window could
      be opened, or an internal error
-  2  bad options, or a key script or record file that cannot be used
+  2  bad options, or a key script, record file, list or results file that
+     cannot be used
   3  a headless run was stopped waiting for keys
   4  the run ended but a file it was asked to write, or standard output,
      could not be written
-)";
+)");
+}
 
-constexpr const char* version = "ZARV Quiz " ZARV_VERSION R"(
-License GPL-3.0-or-later: GNU GPL version 3 or later (LICENSE).
+const char* licences()
+{
+    return tr(R"(License GPL-3.0-or-later: GNU GPL version 3 or later (LICENSE).
 This is free software: you are free to change and redistribute it.
 There is NO WARRANTY, to the extent permitted by law.
 
@@ -87,7 +102,8 @@ Maps and places: Digital Chart of the World for GMT and GSHHG (LGPL-3.0-or-later
 cities from GeoNames (CC BY 4.0), country names from i18n-iso-countries (MIT),
 the randmeren from OpenStreetMap (ODbL 1.0); see third_party/atlas/NOTICE.
 The files named are in the source tree and, installed, in share/doc/zarv/.
-)";
+)");
+}
 
 constexpr int bad_options_status = 2;
 constexpr int unwritten_file_status = 4;
@@ -95,7 +111,7 @@ constexpr int unwritten_file_status = 4;
 int bad_option(const std::string& message)
 {
     zarv::print_message(message);
-    std::fputs("Try 'zarv --help'.\n", stderr);
+    std::fputs(tr("Try 'zarv --help'.\n"), stderr);
     return bad_options_status;
 }
 
@@ -110,7 +126,7 @@ bool read_script(const std::string& path, std::string& out, std::string& error)
     struct stat info {};
     if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        error = "it is a folder";
+        error = tr("it is a folder");
         return false;
     }
     char buffer[4096];
@@ -121,7 +137,7 @@ bool read_script(const std::string& path, std::string& out, std::string& error)
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        error = "it cannot be read";
+        error = tr("it cannot be read");
         return false;
     }
     return true;
@@ -175,6 +191,8 @@ enum Option : int {
     opt_screenshot_dir,
     opt_record,
     opt_data,
+    opt_list,
+    opt_results,
 };
 
 const option long_options[] = {
@@ -196,6 +214,8 @@ const option long_options[] = {
     {"screenshot-dir", required_argument, nullptr, opt_screenshot_dir},
     {"record", required_argument, nullptr, opt_record},
     {"data", required_argument, nullptr, opt_data},
+    {"list", required_argument, nullptr, opt_list},
+    {"results", required_argument, nullptr, opt_results},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -272,6 +292,8 @@ int run(int argc, char** argv)
     std::string script_text;
     std::string record_path;
     std::optional<std::string> data_folder;
+    std::string list_path;
+    std::string results_path;
     std::vector<int> given_options;
     opterr = 0; // the messages below name the option
     int code = 0;
@@ -280,15 +302,15 @@ int run(int argc, char** argv)
         const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
         given_options.push_back(code);
         switch (code) {
-        case 'h': std::fputs(usage, stdout); return 0;
-        case 'V': std::fputs(version, stdout); return 0;
+        case 'h': std::fputs(usage(), stdout); return 0;
+        case 'V': std::printf("ZARV Quiz %s\n%s", ZARV_VERSION, licences()); return 0;
         case opt_headless: headless = true; break;
         case opt_fullscreen: sdl_options.fullscreen = true; break;
         case opt_stretch: sdl_options.stretch = true; break;
         case opt_clock:
             headless_options.clock = zarv::parse_clock(value);
             if (!headless_options.clock) {
-                return bad_option("--clock takes HH:MM:SS.CC, not '" + value + "'");
+                return bad_option(format_message(tr("--clock takes HH:MM:SS.CC, not '%s'"), value.c_str()));
             }
             sdl_options.clock = headless_options.clock;
             break;
@@ -296,7 +318,8 @@ int run(int argc, char** argv)
         case opt_script: {
             std::string error;
             if (!read_script(value, script_text, error)) {
-                return bad_option("cannot read the key script " + value + ": " + error);
+                return bad_option(
+                    format_message(tr("cannot read the key script %s: %s"), value.c_str(), error.c_str()));
             }
             script_text += "\n";
             break;
@@ -306,75 +329,87 @@ int run(int argc, char** argv)
         case opt_idle: {
             const auto polls = whole_number(value.c_str(), 1, 1000000000);
             if (!polls) {
-                return bad_option("--idle takes a positive number, not '" + value + "'");
+                return bad_option(format_message(tr("--idle takes a positive number, not '%s'"), value.c_str()));
             }
             headless_options.idle_polls = *polls;
             break;
         }
         case opt_shot_dir:
             if (!is_folder(value)) {
-                return bad_option("--shot-dir: " + value + " is not a folder");
+                return bad_option(format_message(tr("%s: %s is not a folder"), "--shot-dir", value.c_str()));
             }
             headless_options.shot_dir = value;
             break;
         case opt_scale: {
             const auto scale = whole_number(value.c_str(), 1, 16);
             if (!scale) {
-                return bad_option("--scale takes a number from 1 to 16, not '" + value + "'");
+                return bad_option(format_message(tr("--scale takes a number from 1 to 16, not '%s'"), value.c_str()));
             }
             sdl_options.scale = static_cast<int>(*scale);
             break;
         }
         case opt_speed:
             if (!zarv::parse_speed(value, sdl_options.pace)) {
-                return bad_option("--speed takes classic, max or a number of polls per frame, not '" + value + "'");
+                return bad_option(format_message(
+                    tr("--speed takes classic, max or a number of polls per frame, not '%s'"), value.c_str()));
             }
             break;
         case opt_palette: {
             const auto palette = zarv::parse_palette(value);
             if (!palette) {
-                return bad_option("--palette takes standard or contrast, not '" + value + "'");
+                return bad_option(format_message(tr("--palette takes standard or contrast, not '%s'"), value.c_str()));
             }
             sdl_options.palette = *palette;
             break;
         }
         case opt_screenshot_dir:
             if (!is_folder(value)) {
-                return bad_option("--screenshot-dir: " + value + " is not a folder");
+                return bad_option(format_message(tr("%s: %s is not a folder"), "--screenshot-dir", value.c_str()));
             }
             sdl_options.screenshot_dir = value;
             break;
         case opt_record: record_path = value; break;
         case opt_data:
             if (!is_folder(value)) {
-                return bad_option("--data: " + value + " is not a folder");
+                return bad_option(format_message(tr("%s: %s is not a folder"), "--data", value.c_str()));
             }
             data_folder = value;
             break;
-        case ':': return bad_option("option " + option_name(optopt, given) + " needs a value");
+        case opt_list: list_path = value; break;
+        case opt_results: results_path = value; break;
+        case ':': return bad_option(format_message(tr("option %s needs a value"), option_name(optopt, given).c_str()));
         default:
             if (given_a_value(optopt, given)) {
-                return bad_option("option " + option_name(optopt, given) + " takes no value");
+                return bad_option(format_message(tr("option %s takes no value"), option_name(optopt, given).c_str()));
             }
             if (optopt > 0) {
-                return bad_option(std::string("unknown option -") + static_cast<char>(optopt));
+                return bad_option(format_message(tr("unknown option -%c"), static_cast<char>(optopt)));
             }
-            return bad_option("unknown option " + given.substr(0, given.find('=')));
+            return bad_option(format_message(tr("unknown option %s"), given.substr(0, given.find('=')).c_str()));
         }
     }
     if (optind < argc) {
-        return bad_option(std::string("unexpected argument ") + argv[optind]);
+        return bad_option(format_message(tr("unexpected argument %s"), argv[optind]));
     }
     std::string error;
     if (!zarv::parse_key_script(script_text, headless_options.script, error)) {
         return bad_option(error);
     }
     if (const int other = option_of_the_other_mode(given_options, headless)) {
-        return bad_option("option " + option_name(other, "") +
-                          (headless ? " is for the window, not for --headless" : " works only with --headless"));
+        return bad_option(format_message(headless ? tr("option %s is for the window, not for --headless")
+                                                  : tr("option %s works only with --headless"),
+                                         option_name(other, "").c_str()));
     }
     zarv::guard_commands(headless);
 
+    std::optional<zarv::OwnList> list;
+    if (!list_path.empty()) {
+        list = zarv::read_list_file(list_path, error);
+        if (!list) {
+            zarv::print_message(error);
+            return bad_options_status;
+        }
+    }
     std::unique_ptr<zarv::Host> host;
     zarv::HeadlessHost* headless_host = nullptr;
     zarv::SdlHost* window = nullptr;
@@ -385,35 +420,53 @@ int run(int argc, char** argv)
     } else {
         auto made = zarv::SdlHost::open(sdl_options, error);
         if (!made) {
-            zarv::print_message("cannot open a window: " + error);
-            std::fputs("(zarv --headless runs without one)\n", stderr);
+            zarv::print_message(format_message(tr("cannot open a window: %s"), error.c_str()));
+            std::fputs(tr("(zarv --headless runs without one)\n"), stderr);
             return 1;
         }
         // Only now: a run that cannot open a window leaves the file as it was.
         zarv::OutputFile record;
         if (!record_path.empty()) {
             if (!record.create(record_path, zarv::Replace::yes, error)) {
-                return bad_option("cannot write the record file " + record_path + ": " + error);
+                return bad_option(
+                    format_message(tr("cannot write the record file %s: %s"), record_path.c_str(), error.c_str()));
             }
             made->start_recording(std::move(record));
         }
         window = made.get();
         host = std::move(made);
     }
+    // Opened once the run can start, as the record file is.
+    zarv::ResultsFile results;
+    if (!results_path.empty() && !results.open(results_path, error)) {
+        return bad_option(
+            format_message(tr("cannot write the results file %s: %s"), results_path.c_str(), error.c_str()));
+    }
     auto machine = std::make_unique<zarv::Machine>();
     auto state = std::make_unique<zarv::ProgramState>();
     machine->host = host.get();
+    if (!results_path.empty()) {
+        machine->quiz_observer = &results;
+    }
+    state->own_list = std::move(list);
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
+    bool results_written = true;
+    if (!results_path.empty() && !results.finish(error)) {
+        zarv::print_message(
+            format_message(tr("cannot write the results file %s: %s"), results_path.c_str(), error.c_str()));
+        results_written = false;
+    }
     if (headless_host != nullptr && !headless_host->files_ok()) {
         return unwritten_file_status;
     }
     if (window != nullptr && !window->finish_recording(error)) {
-        zarv::print_message("the record file " + record_path + " is incomplete, and was removed: " + error);
+        zarv::print_message(format_message(tr("the record file %s is incomplete, and was removed: %s"),
+                                           record_path.c_str(), error.c_str()));
         return unwritten_file_status;
     }
-    return result.exit_status;
+    return results_written ? result.exit_status : unwritten_file_status;
 }
 
 // Standard input, output and error closed by whoever started the program
@@ -440,8 +493,8 @@ int with_standard_output(int status)
     const bool flushed = std::fflush(stdout) == 0;
     const int why = errno;
     if (!flushed || std::ferror(stdout) != 0) {
-        zarv::print_message(std::string("cannot write to standard output") +
-                            (flushed ? "" : std::string(": ") + std::strerror(why)));
+        zarv::print_message(flushed ? std::string(tr("cannot write to standard output"))
+                                    : format_message(tr("cannot write to standard output: %s"), std::strerror(why)));
         return unwritten_file_status;
     }
     return status;
@@ -455,11 +508,12 @@ int main(int argc, char** argv)
     // A run-time failure of the program ends in its trap; anything else that
     // escapes is a fault of this program, reported rather than aborting.
     try {
+        zarv::start_translation();
         return with_standard_output(run(argc, argv));
     } catch (const std::exception& error) {
-        zarv::print_message(std::string("internal error: ") + error.what());
+        zarv::print_message(format_message(zarv::tr("internal error: %s"), error.what()));
     } catch (...) {
-        zarv::print_message("internal error");
+        zarv::print_message(zarv::tr("internal error"));
     }
     return 1;
 }

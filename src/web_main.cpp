@@ -1,6 +1,6 @@
 // zarv in the browser: the page's settings, then one game after another on a
-// fresh machine, with the data files that the page carries.
-#include <cstdio>
+// fresh machine, with the data files that the page carries. Settings the
+// page cannot use start no game at all: the page says what is wrong.
 #include <memory>
 #include <string>
 
@@ -11,10 +11,10 @@
 int main()
 {
     zarv::WebOptions options;
-    std::string error;
-    if (!zarv::read_page_options(options, error)) {
-        std::fprintf(stderr, "zarv: %s\n", error.c_str());
-        options = zarv::WebOptions{};
+    std::string message;
+    if (!zarv::read_page_options(options, message)) {
+        zarv::refuse_page(message);
+        return 0;
     }
     for (;;) {
         zarv::WebHost host(options);

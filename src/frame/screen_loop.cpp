@@ -25,7 +25,7 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
             } else if constexpr (std::is_same_v<Screen, MainMenuScreen>) {
                 return main_menu(machine, state);
             } else if constexpr (std::is_same_v<Screen, MapScreen>) {
-                return show_map_screen(machine, next.region);
+                return show_map_screen(machine, state, next.region);
             } else if constexpr (std::is_same_v<Screen, InfoScreen>) {
                 return show_info_screen(machine, state);
             } else if constexpr (std::is_same_v<Screen, HelpScreen>) {

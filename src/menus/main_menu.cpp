@@ -67,7 +67,7 @@ NextScreen main_menu(Machine& machine, ProgramState& state)
     }
 }
 
-NextScreen show_map_screen(Machine& machine, const Region& region)
+NextScreen show_map_screen(Machine& machine, const ProgramState& state, const Region& region)
 {
     Console& console = machine.console;
     clear_screen(console);
@@ -75,8 +75,13 @@ NextScreen show_map_screen(Machine& machine, const Region& region)
     draw_map_frame(console);
     set_colour(console, 15);
     print_line_at(console, 27, 55, region.map_screen_label);
+    // A teacher's list for this region is asked where its cities would be.
+    const OwnList* list = state.own_list && state.own_list->region_key == region.key ? &*state.own_list : nullptr;
+    const QuizScreen city_quiz = list != nullptr
+                                     ? QuizScreen{list->file_name, list->question_line, region.map_screen_label, true}
+                                     : QuizScreen{region.city_file, city_question, region.map_screen_label, false};
     if (region.country_file.empty()) {
-        return QuizScreen{region.city_file, city_question};
+        return city_quiz;
     }
     print_line_at(console, 4, 1, "1 - Landen");
     print_line_at(console, 6, 1, "2 - Steden");
@@ -86,10 +91,10 @@ NextScreen show_map_screen(Machine& machine, const Region& region)
             continue;
         }
         if (key == "1") {
-            return QuizScreen{region.country_file, country_question};
+            return QuizScreen{region.country_file, country_question, region.map_screen_label, false};
         }
         if (key == "2") {
-            return QuizScreen{region.city_file, city_question};
+            return city_quiz;
         }
         if (key == char_text(key_escape)) {
             return MainMenuScreen{};

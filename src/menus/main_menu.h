@@ -16,9 +16,10 @@ NextScreen main_menu(Machine& machine, ProgramState& state);
 void draw_menu_header(Console& console);
 void draw_map_frame(Console& console);
 
-// Shows the region's map and leads to a quiz of one of its place files or
-// back to the main menu.
-NextScreen show_map_screen(Machine& machine, const Region& region);
+// Shows the region's map and leads to a quiz of one of its place files (or
+// of the teacher's list for this region, in place of its cities) or back to
+// the main menu.
+NextScreen show_map_screen(Machine& machine, const ProgramState& state, const Region& region);
 
 // One pass of the menu's line animation.
 void menu_pass(Machine& machine, ProgramState& state);

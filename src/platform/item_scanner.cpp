@@ -60,7 +60,7 @@ void finish_item(ItemBlocks& blocks)
     }
     if (byte == '\r') {
         consume_line_feed(blocks);
-    } else if (byte >= 0 && byte != ',') {
+    } else if (byte >= 0 && byte != ',' && !(byte == '\n' && blocks.line_feed_ends_item)) {
         unread_byte(blocks);
     }
 }
@@ -91,6 +91,9 @@ ScannedItem scan_item(ItemBlocks& blocks, ItemKind kind)
     for (;;) {
         if (byte == '\r') {
             consume_line_feed(blocks);
+            return scanned;
+        }
+        if (byte == '\n' && blocks.line_feed_ends_item) {
             return scanned;
         }
         if (byte == '\n') {

@@ -1,6 +1,8 @@
 // Cutting a text file's bytes into items, by the text-file conventions: a
 // comma or a line end ends an item, a blank also ends a numeric one, a text
 // item in double quotes may hold both, and the byte 1Ah ends the file's data.
+// A line end is a carriage return (with a line feed after it, or alone); a
+// teacher's list may also end its lines with a line feed alone.
 #pragma once
 
 #include <array>
@@ -18,6 +20,9 @@ struct ItemBlocks {
     uint16_t buffer_count = 0;
     uint16_t buffer_position = 0;
     bool data_may_remain = true;
+    // Set for a teacher's list only: a lone line feed ends an item as a
+    // carriage return does. The shipped files keep the platform's rules.
+    bool line_feed_ends_item = false;
 };
 
 enum class ItemKind { numeric, text };

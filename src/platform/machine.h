@@ -11,6 +11,7 @@
 namespace zarv {
 
 class Host;
+class QuizObserver;
 
 struct Machine {
     Console console;
@@ -19,7 +20,8 @@ struct Machine {
     ErrorState errors;
     SystemState system;
     FileTable files;
-    Host* host = nullptr; // shows the machine and feeds it keys; none in unit tests
+    Host* host = nullptr;                  // shows the machine and feeds it keys; none in unit tests
+    QuizObserver* quiz_observer = nullptr; // hears what the quiz asked and was answered; may be none
 };
 
 } // namespace zarv

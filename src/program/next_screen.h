@@ -18,8 +18,10 @@ struct MapScreen {
 struct InfoScreen {};
 struct HelpScreen {};
 struct QuizScreen {
-    Text place_file;    // the place file asked, named by the trap when it fails
-    Text question_line; // "Welk land is dit ?" or "Welke stad is dit ?"
+    Text place_file;       // the place file asked, named by the trap when it fails
+    Text question_line;    // "Welk land is dit ?" or "Welke stad is dit ?"
+    Text region_label;     // the map screen's label, for the quiz's reports
+    bool own_list = false; // the teacher's list in place of the place file
 };
 struct ExitScreen {};
 struct ErrorTrapScreen {};

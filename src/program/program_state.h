@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "places/own_list.h"
 #include "places/place_table.h"
 #include "places/question_order.h"
 #include "platform/text.h"
@@ -29,6 +31,9 @@ struct ProgramState {
     Tally tally;
     // The error trap's next step when one of its own steps fails.
     int trap_next_step = 0;
+    // A teacher's list, asked in place of its region's city file for the
+    // whole session.
+    std::optional<OwnList> own_list;
 };
 
 // The colour of an animation pass's line: one step on from the last, and after

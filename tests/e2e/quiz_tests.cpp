@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -97,6 +99,67 @@ TEST_F(Quiz, AWholeRunWithTheSeedsQuestionsVerdictsAndTally)
     EXPECT_EQ(run.state->active_quiz_file, "");
     EXPECT_EQ(run.state->places.place_count, 0);
     EXPECT_EQ(run.state->tally.right_count, 0);
+}
+
+// Hears the reports of the quiz as lines of text.
+class ReportLog : public QuizObserver {
+public:
+    void quiz_started(const QuizStart& s) override
+    {
+        lines.push_back("start " + s.region + " " + s.place_file + " " + s.question_line + " " +
+                        std::to_string(s.question_count));
+    }
+    void question_answered(const AnsweredQuestion& q) override
+    {
+        lines.push_back(std::to_string(q.number) + " " + q.place + " " + q.choices[0] + "/" + q.choices[1] + "/" +
+                        q.choices[2] + " " + std::to_string(q.answer_slot) + (q.right ? " right" : " wrong"));
+    }
+    void quiz_ended(QuizEnd end) override
+    {
+        lines.push_back(end == QuizEnd::completed ? "completed" : "left with Esc");
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(Quiz, AnObserverHearsEachAnswerAndEachEndAndNothingShownChanges)
+{
+    use_places("six.dat");
+    std::string keys = "Space 3 1";
+    for (const char* answer : {"b", "c", "c", "a", "a", "c"}) {
+        keys +=
+            std::string(" ") + answer + shot_token(std::string("v") + answer + std::to_string(keys.size())) + "Space";
+    }
+    keys += shot_token("result") + "Space 3 1 a Space Esc" + shot_token("menu") + "E";
+    const std::string quiet = temp_directory();
+    std::filesystem::copy(dir, quiet);
+    ReportLog log;
+    const ProgramRun heard = run_program_with(keys, "00:00:01.50", dir, 2000, &log);
+    const ProgramRun unheard = run_program_with(keys, "00:00:01.50", quiet);
+    EXPECT_EQ(heard.result.exit_status, 0);
+    const std::vector<std::string> expected = {
+        "start AFRIKA zarvlan4.dat Welk land is dit ? 6", "1 Kenia Nigeria/Kenia/Marokko 2 right",
+        "2 Nigeria Marokko/Nigeria/Zuid-Afrika 3 wrong",  "3 Zuid-Afrika Kenia/Marokko/Zuid-Afrika 3 right",
+        "4 Egypte Egypte/Nigeria/Marokko 1 right",        "5 Ghana Marokko/Kenia/Ghana 1 wrong",
+        "6 Marokko Egypte/Nigeria/Marokko 3 right",       "completed",
+        "start AFRIKA zarvlan4.dat Welk land is dit ? 6",
+    };
+    ASSERT_GE(log.lines.size(), expected.size() + 2);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.lines[i], expected[i]);
+    }
+    EXPECT_EQ(log.lines[expected.size()].substr(0, 2), "1 ");
+    EXPECT_EQ(log.lines.back(), "left with Esc");
+    EXPECT_EQ(log.lines.size(), expected.size() + 2);
+    // Every shot the same, pixel for pixel and cell for cell, heard or not.
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" || entry.path().extension() == ".txt") {
+            EXPECT_EQ(read_text_file(entry.path().string()), read_text_file(quiet + "/" + name)) << name;
+            ++shots;
+        }
+    }
+    EXPECT_EQ(shots, 16);
 }
 
 TEST_F(Quiz, EscWhileAnAnswerIsAwaitedAbandonsTheRun)

@@ -19,6 +19,8 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    and the command's whole group within 2 s, though it ignores SIGTERM.
 7. With standard output or error closed the window plays and ends.
 8. F12 and --record onto a full disk are reported and leave nothing behind.
+9. A teacher's list asked in the window, and its answer in the results file.
+10. A key held down (the X server repeats it) counts once.
 """
 import os
 import shutil
@@ -487,6 +489,49 @@ def recorded_session_replays(binary, work, env):
     check(same, "the replay ends on the window's last screen")
 
 
+def a_list_and_its_results(binary, work, env):
+    lists = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "lists")
+    results = os.path.join(work, "uitslag.csv")
+    # In a UTF-8 locale, as on a teacher's desktop: the messages follow it, the window's title must not break.
+    utf8 = dict(env, LANG="C.UTF-8")
+    utf8.pop("LC_ALL", None)
+    program = start(binary, work, utf8, "--list", os.path.join(lists, "provincies.txt"), "--results", results)
+    window = window_of(env)
+    time.sleep(0.3)
+    send(env, window, "space", "1")
+    # "Welke provincie is dit ?" reaches column 24, where "Welke stad is dit ?" has ended.
+    question = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (184, 80, 192, 96)) > 0.05)
+    check(share(question, PALETTE[15], (184, 80, 192, 96)) > 0.05, "the window asks the list's own question")
+    send(env, window, "a", "space", "Escape", "e")
+    time.sleep(0.5)
+    send_last(env, window, "x")
+    _, err = finish(program)
+    check(program.returncode == 0, "the list's session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
+    rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
+    check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
+          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
+          "the results file holds the header and the answer given (%r)" % rows)
+
+
+def a_held_key_counts_once(binary, work, env):
+    """Held for a second and a half at a question, `a` answers once: the
+    recorded session holds one `a` where the server sent some twenty."""
+    record = os.path.join(work, "held.keys")
+    program = start(binary, work, env, "--record", record)
+    window = window_of(env)
+    time.sleep(0.5)
+    send(env, window, "space", "6", "1")
+    subprocess.run(["xdotool", "keydown", "--window", window, "a"], env=env, check=True)
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "keyup", "--window", window, "a"], env=env, check=True)
+    time.sleep(0.3)
+    program.terminate()
+    finish(program)
+    answers = [line for line in open(record).read().splitlines() if line.split()[-1:] == ["a"]]
+    check(len(answers) == 1, "a held key counts once (%d presses recorded)" % len(answers))
+    os.remove(record)
+
+
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "xdotool", "xwd"):
@@ -497,9 +542,11 @@ def main():
     work = tempfile.mkdtemp(prefix="zarv-window-")
     try:
         copy_quiz_files(data, work)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+        # LC_ALL: the program's messages in English, whatever the machine's language.
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", LC_ALL="C.UTF-8",
                    ASAN_OPTIONS="detect_leaks=0")  # the X libraries keep their caches
         env.pop("SDL_VIDEODRIVER", None)
+        env.pop("LANGUAGE", None)
         session_to_the_farewell(binary, work, env)
         trap_stays(binary, data, env)
         no_display(binary, work, env)
@@ -510,6 +557,8 @@ def main():
         the_record_file(binary, work, env)
         writes_onto_a_full_disk(binary, work, env)
         recorded_session_replays(binary, work, env)
+        a_list_and_its_results(binary, work, env)
+        a_held_key_counts_once(binary, work, env)
     finally:
         server.terminate()
         server.wait()

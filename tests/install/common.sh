@@ -28,6 +28,9 @@ mkdir "$work/elsewhere"
 # The leak checker of a sanitizer build has nothing to add to these runs.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 unset COMSPEC
+# The program's messages in English, whatever the machine's language.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 # map_run BINARY FOLDER PNG [OPTION...]: the run from FOLDER; prints its status.
 map_run() {

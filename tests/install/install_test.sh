@@ -18,7 +18,9 @@ expected=(bin/zarv share/zarv/atlas.json share/zarv/zarv1dat.hlp
           share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/zarv.6.gz
           share/doc/zarv/README.md share/doc/zarv/LICENSE share/doc/zarv/copyright
           share/doc/zarv/third_party/font/OFL.txt share/doc/zarv/third_party/font/NOTICE
-          share/doc/zarv/third_party/atlas/NOTICE share/doc/zarv/third_party/atlas/LGPL-3.0.txt)
+          share/doc/zarv/third_party/atlas/NOTICE share/doc/zarv/third_party/atlas/LGPL-3.0.txt
+          share/man/nl/man6/zarv.6.gz share/locale/nl/LC_MESSAGES/zarv.mo
+          share/doc/zarv/handleiding.md share/doc/zarv/eigen-lijst.md share/doc/zarv/voorbeelden/provincies.txt)
 for n in 1 2 3 4 5 6; do expected+=(share/zarv/zarvtek$n.pcx share/zarv/zarvdat$n.dat); done
 for n in 1 2 3 4 5; do expected+=(share/zarv/zarvlan$n.dat); done
 for size in 32 64 128 256; do expected+=(share/icons/hicolor/${size}x$size/apps/$app_id.png); done
@@ -60,8 +62,15 @@ check "desktop-file-validate accepts the menu entry" \
     desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 check "appstreamcli validate accepts the metainfo" \
     appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
-man_warnings=$(zcat "$prefix/share/man/man6/zarv.6.gz" | groff -man -ww -z 2>&1)
-check "groff reports nothing on the manual page${man_warnings:+: $man_warnings}" test -z "$man_warnings"
+for page in man6/zarv.6.gz nl/man6/zarv.6.gz; do
+    man_warnings=$(zcat "$prefix/share/man/$page" | groff -man -ww -z 2>&1)
+    check "groff reports nothing on the manual page $page${man_warnings:+: $man_warnings}" test -z "$man_warnings"
+done
+# The installed program finds its Dutch messages, whether or not the system
+# has the Dutch locale itself.
+(cd "$work/elsewhere" && env -u LC_ALL -u LC_MESSAGES LANG=nl_NL.UTF-8 "$prefix/bin/zarv" --list none.txt) \
+    >"$work/dutch.out" 2>"$work/dutch.err"
+check "the installed program speaks Dutch in a Dutch locale" grep -q "kan de lijst none.txt niet lezen" "$work/dutch.err"
 for size in 32 64 128 256; do
     check "the ${size} px icon is a PNG of ${size} x ${size}" \
         is_png_of_size "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" "$size"

@@ -20,7 +20,8 @@ expected=(usr/bin/zarv usr/share/zarv/atlas.json usr/share/zarv/zarv1dat.hlp
           usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml
           usr/share/man/man6/zarv.6.gz usr/share/doc/zarv/copyright usr/share/doc/zarv/changelog.gz
           usr/share/doc/zarv/LICENSE usr/share/doc/zarv/README.md usr/share/doc/zarv/third_party/font/OFL.txt
-          usr/share/doc/zarv/third_party/atlas/NOTICE usr/share/doc/zarv/third_party/atlas/LGPL-3.0.txt)
+          usr/share/doc/zarv/third_party/atlas/NOTICE usr/share/doc/zarv/third_party/atlas/LGPL-3.0.txt
+          usr/share/man/nl/man6/zarv.6.gz usr/share/locale/nl/LC_MESSAGES/zarv.mo usr/share/doc/zarv/handleiding.md)
 for n in 1 2 3 4 5 6; do expected+=(usr/share/zarv/zarvtek$n.pcx usr/share/zarv/zarvdat$n.dat); done
 for n in 1 2 3 4 5; do expected+=(usr/share/zarv/zarvlan$n.dat); done
 for size in 32 64 128 256; do expected+=(usr/share/icons/hicolor/${size}x$size/apps/$app_id.png); done

@@ -25,7 +25,7 @@ def read_indexed_png(path):
     pixels, previous = [], [0] * width
     for row in range(len(raw) // (width + 1)):
         kind, line = raw[row * (width + 1)], list(raw[row * (width + 1) + 1:(row + 1) * (width + 1)])
-        for i in range(width):
+        for i in range(width if kind else 0):  # a row without a filter is as it stands
             left = line[i - 1] if i else 0
             up, corner = previous[i], previous[i - 1] if i else 0
             if kind == 1:

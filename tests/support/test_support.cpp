@@ -24,7 +24,7 @@ extern char** environ;
 namespace zarv::test {
 
 ProgramRun run_program_with(const std::string& keys, const std::string& clock, const std::string& directory,
-                            long idle_polls)
+                            long idle_polls, QuizObserver* observer)
 {
     ProgramRun run;
     HeadlessOptions options;
@@ -37,6 +37,7 @@ ProgramRun run_program_with(const std::string& keys, const std::string& clock, c
     }
     run.host = std::make_unique<HeadlessHost>(std::move(options));
     run.machine->host = run.host.get();
+    run.machine->quiz_observer = observer;
     run.machine->files.directory = directory;
     run.result = run_program(*run.machine, *run.state);
     return run;
@@ -124,6 +125,15 @@ std::vector<std::string>& made_directories()
 }
 } // namespace
 
+Text key_bytes(std::initializer_list<int> values)
+{
+    Text text;
+    for (const int v : values) {
+        text += static_cast<char>(v);
+    }
+    return text;
+}
+
 std::string temp_directory()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarv-test-XXXXXX").string();
@@ -162,19 +172,25 @@ ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& 
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    // "NAME=value" sets a variable, a bare "NAME" removes it.
+    // "NAME=value" sets a variable, a bare "NAME" removes it. The program's
+    // messages are in English unless a test asks for another language.
     auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries = {"LC_ALL=C.UTF-8", "LANGUAGE"};
+    for (const auto& entry : environment) {
+        std::erase_if(entries, [&](const std::string& e) { return name_of(e) == name_of(entry); });
+        entries.push_back(entry);
+    }
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
         bool overridden = false;
-        for (const auto& entry : environment) {
+        for (const auto& entry : entries) {
             overridden = overridden || name_of(entry) == name_of(*e);
         }
         if (!overridden) {
             env_text.emplace_back(*e);
         }
     }
-    for (const auto& entry : environment) {
+    for (const auto& entry : entries) {
         if (entry.find('=') != std::string::npos) {
             env_text.push_back(entry);
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/quiz_observer.h"
 #include "platform/system.h"
 #include "program/program_state.h"
 
@@ -52,9 +54,11 @@ struct ProgramRun {
 };
 
 // Runs the program with key tokens and a fixed clock, in `directory` for its
-// files (the machine's current directory) and for the script's shot: files.
+// files (the machine's current directory) and for the script's shot: files;
+// `observer` hears the quiz's reports.
 ProgramRun run_program_with(const std::string& keys, const std::string& clock = "00:00:01.50",
-                            const std::string& directory = ".", long idle_polls = 2000);
+                            const std::string& directory = ".", long idle_polls = 2000,
+                            QuizObserver* observer = nullptr);
 
 // Row `row` of the cells text (1-based), as UTF-8.
 std::string cells_row(const std::string& cells, int row);
@@ -77,6 +81,9 @@ std::map<uint8_t, int> colour_counts(const GraphicsScreen& screen, int x0, int y
 IndexedImage read_png(const std::string& path);
 
 // A fresh, empty directory for one test.
+// A key text written out byte by byte: key_bytes({0, 77}) is the right arrow.
+Text key_bytes(std::initializer_list<int> values);
+
 std::string temp_directory();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_text_file(const std::string& path);

@@ -11,42 +11,95 @@
 #include "hosts/common/key_table.h"
 #include "hosts/common/message.h"
 #include "platform/keyboard.h"
+#include "support/test_support.h"
 
 namespace zarv {
 namespace {
 
-Text bytes(std::initializer_list<int> values)
-{
-    Text text;
-    for (const int v : values) {
-        text += static_cast<char>(v);
-    }
-    return text;
-}
+using test::key_bytes;
 
-TEST(KeyTable, EveryHostKeyGivesThePcKeyText)
+// The one key table, column by column: the PC's own codes written out rather
+// than taken from keyboard.h, so that a wrong constant there shows here.
+TEST(KeyTable, EveryNamedKeyHasOneTextInEveryVocabulary)
 {
     struct Case {
-        HostKey key;
+        const char* token;
+        const char* browser;
         Text text;
     };
-    // The PC's own codes, written out rather than taken from keyboard.h, so
-    // that a wrong constant there shows here.
     const Case cases[] = {
-        {HostKey::escape, bytes({27})},    {HostKey::enter, bytes({13})},         {HostKey::backspace, bytes({8})},
-        {HostKey::tab, bytes({9})},        {HostKey::up, bytes({0, 72})},         {HostKey::down, bytes({0, 80})},
-        {HostKey::left, bytes({0, 75})},   {HostKey::right, bytes({0, 77})},      {HostKey::home, bytes({0, 71})},
-        {HostKey::end, bytes({0, 79})},    {HostKey::page_up, bytes({0, 73})},    {HostKey::page_down, bytes({0, 81})},
-        {HostKey::insert, bytes({0, 82})}, {HostKey::delete_key, bytes({0, 83})}, {HostKey::f1, bytes({0, 59})},
-        {HostKey::f2, bytes({0, 60})},     {HostKey::f3, bytes({0, 61})},         {HostKey::f4, bytes({0, 62})},
-        {HostKey::f5, bytes({0, 63})},     {HostKey::f6, bytes({0, 64})},         {HostKey::f7, bytes({0, 65})},
-        {HostKey::f8, bytes({0, 66})},     {HostKey::f9, bytes({0, 67})},         {HostKey::f10, bytes({0, 68})},
+        {"Esc", "Escape", key_bytes({27})},
+        {"Enter", "Enter", key_bytes({13})},
+        {"Space", " ", key_bytes({32})},
+        {"Tab", "Tab", key_bytes({9})},
+        {"Backspace", "Backspace", key_bytes({8})},
+        {"Left", "ArrowLeft", key_bytes({0, 75})},
+        {"Right", "ArrowRight", key_bytes({0, 77})},
+        {"Up", "ArrowUp", key_bytes({0, 72})},
+        {"Down", "ArrowDown", key_bytes({0, 80})},
+        {"Home", "Home", key_bytes({0, 71})},
+        {"End", "End", key_bytes({0, 79})},
+        {"PageUp", "PageUp", key_bytes({0, 73})},
+        {"PageDown", "PageDown", key_bytes({0, 81})},
+        {"Insert", "Insert", key_bytes({0, 82})},
+        {"Delete", "Delete", key_bytes({0, 83})},
+        {"F1", "F1", key_bytes({0, 59})},
+        {"F2", "F2", key_bytes({0, 60})},
+        {"F3", "F3", key_bytes({0, 61})},
+        {"F4", "F4", key_bytes({0, 62})},
+        {"F5", "F5", key_bytes({0, 63})},
+        {"F6", "F6", key_bytes({0, 64})},
+        {"F7", "F7", key_bytes({0, 65})},
+        {"F8", "F8", key_bytes({0, 66})},
+        {"F9", "F9", key_bytes({0, 67})},
+        {"F10", "F10", key_bytes({0, 68})},
+    };
+    const std::string claimed = page_claimed_keys();
+    for (const Case& c : cases) {
+        EXPECT_EQ(token_key_text(c.token), c.text) << c.token;
+        EXPECT_EQ(key_text_token(c.text), c.token) << c.token;
+        EXPECT_EQ(browser_key_text(c.browser, false), c.text) << c.browser;
+        EXPECT_EQ(browser_key_text(c.browser, true), c.text) << "Ctrl+" << c.browser;
+        const bool is_claimed = claimed.find(std::string(c.browser) + "\n") != std::string::npos;
+        EXPECT_EQ(is_claimed, std::string(c.browser) != "Tab") << c.browser;
+    }
+    // The names of one vocabulary mean nothing in another.
+    EXPECT_EQ(token_key_text("Escape"), std::nullopt);
+    EXPECT_EQ(token_key_text("ArrowLeft"), std::nullopt);
+    EXPECT_EQ(browser_key_text("Esc", false), std::nullopt);
+    EXPECT_EQ(browser_key_text("Left", false), std::nullopt);
+    EXPECT_EQ(browser_key_text("Return", false), std::nullopt);
+    EXPECT_EQ(window_key_text("ArrowRight"), std::nullopt);
+}
+
+TEST(KeyTable, ThePagesCharactersAndControlLetters)
+{
+    struct Case {
+        const char* key;
+        bool ctrl;
+        std::optional<Text> text;
+    };
+    const Case cases[] = {
+        {"a", false, "a"},
+        {"E", false, "E"},
+        {"1", false, "1"},
+        {"#", false, "#"},
+        {"\u00eb", false, key_bytes({137})},
+        {"a", true, key_bytes({1})},
+        {"Z", true, key_bytes({26})},
+        {"1", true, std::nullopt},
+        {"Shift", false, std::nullopt},
+        {"Dead", false, std::nullopt},
+        {"Unidentified", false, std::nullopt},
+        {"\u20ac", false, std::nullopt}, // the PC has no euro sign
+        {"F11", false, std::nullopt},
+        {"", false, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pc_key_text(c.key), c.text) << static_cast<int>(c.key);
+        EXPECT_EQ(browser_key_text(c.key, c.ctrl), c.text) << c.key << (c.ctrl ? " with Ctrl" : "");
     }
-    EXPECT_EQ(control_key_text('a'), bytes({1}));
-    EXPECT_EQ(control_key_text('Z'), bytes({26}));
+    EXPECT_EQ(control_key_text('a'), key_bytes({1}));
+    EXPECT_EQ(control_key_text('Z'), key_bytes({26}));
     EXPECT_EQ(control_key_text('1'), std::nullopt);
     EXPECT_EQ(control_key_text('['), std::nullopt);
 }
@@ -58,25 +111,25 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
         Text key;
     };
     const Case cases[] = {
-        {"Esc", bytes({27})},
-        {"Enter", bytes({13})},
-        {"Space", bytes({32})},
-        {"Tab", bytes({9})},
-        {"Backspace", bytes({8})},
-        {"Left", bytes({0, 75})},
-        {"Right", bytes({0, 77})},
-        {"Up", bytes({0, 72})},
-        {"Down", bytes({0, 80})},
-        {"Home", bytes({0, 71})},
-        {"PageDown", bytes({0, 81})},
-        {"F1", bytes({0, 59})},
-        {"F10", bytes({0, 68})},
+        {"Esc", key_bytes({27})},
+        {"Enter", key_bytes({13})},
+        {"Space", key_bytes({32})},
+        {"Tab", key_bytes({9})},
+        {"Backspace", key_bytes({8})},
+        {"Left", key_bytes({0, 75})},
+        {"Right", key_bytes({0, 77})},
+        {"Up", key_bytes({0, 72})},
+        {"Down", key_bytes({0, 80})},
+        {"Home", key_bytes({0, 71})},
+        {"PageDown", key_bytes({0, 81})},
+        {"F1", key_bytes({0, 59})},
+        {"F10", key_bytes({0, 68})},
         {"a", "a"},
         {"E", "E"},
         {"#35", "#"},
         {"#47", "/"},
-        {"#137", bytes({137})},
-        {"#0,30", bytes({0, 30})},
+        {"#137", key_bytes({137})},
+        {"#0,30", key_bytes({0, 30})},
     };
     for (const Case& c : cases) {
         KeyScript script;
@@ -90,7 +143,7 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
     KeyScript script;
     std::string error;
     ASSERT_TRUE(parse_key_script("\u00eb", script, error));
-    EXPECT_EQ(script.items.at(0).key, bytes({137}));
+    EXPECT_EQ(script.items.at(0).key, key_bytes({137}));
     // A shot name is a plain file name, as a script from someone else may ask
     // for any path.
     ASSERT_TRUE(parse_key_script("shot:map-2.v1", script, error)) << error;

@@ -80,6 +80,42 @@ TEST(ItemReader, ItemsOfTheTextFileConventions)
     }
 }
 
+// A teacher's list: a lone line feed ends an item as a carriage return does;
+// everything else is read as in the shipped files.
+TEST(ItemReader, ALoneLineFeedEndsAnItemInAList)
+{
+    // clang-format off
+    const ItemCase cases[] = {
+        {"one place a line", "3\nAlfa, 400, 120\n", {{'N', 3}, {'T', "Alfa"}, {'N', 400}, {'N', 120}, {'N', error(62)}}},
+        {"two numbers on two lines", "12\n34\n", {{'N', 12}, {'N', 34}}},
+        {"a text on two lines", "Den\nHaag,Utrecht", {{'T', "Den"}, {'T', "Haag"}, {'T', "Utrecht"}}},
+        {"after a quote", "\"Q\"\n5", {{'T', "Q"}, {'N', 5}}},
+        {"after a blank", "12 \n34", {{'N', 12}, {'N', 34}}},
+        {"CR LF still one line end", "1\r\n2\r\n", {{'N', 1}, {'N', 2}, {'N', error(62)}}},
+        {"LF CR two line ends", "1\n\r2", {{'N', 1}, {'T', ""}, {'N', 2}}},
+        {"an empty line", "\n\n", {{'T', ""}, {'N', 0}, {'T', error(62)}}},
+        {"a line feed inside quotes stays", "\"a\nb\",7", {{'T', "a\nb"}, {'N', 7}}},
+    };
+    // clang-format on
+    for (const ItemCase& c : cases) {
+        MemoryByteSource source(c.bytes);
+        ItemBlocks blocks;
+        blocks.source = &source;
+        blocks.line_feed_ends_item = true;
+        for (std::size_t i = 0; i < c.reads.size(); ++i) {
+            std::variant<int, std::string> got;
+            try {
+                const ScannedItem item = scan_item(blocks, c.reads[i].kind == 'N' ? ItemKind::numeric : ItemKind::text);
+                got = c.reads[i].kind == 'N' ? std::variant<int, std::string>(numeric_value(item.bytes))
+                                             : std::variant<int, std::string>(text_item_value(item));
+            } catch (const RuntimeError& e) {
+                got = error(e.number());
+            }
+            EXPECT_EQ(got, c.reads[i].expected) << c.name << ", read " << i + 1;
+        }
+    }
+}
+
 struct NumberCase {
     const char* item;
     int expected; // or error(n)

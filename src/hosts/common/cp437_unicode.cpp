@@ -114,4 +114,67 @@ std::string cp437_of_utf8(const std::string& text, int* missing)
     return out;
 }
 
+namespace {
+
+// The character that starts at `i`, strictly: no overlong form, no surrogate,
+// nothing above U+10FFFF. False for bytes that are not UTF-8.
+bool next_code(const std::string& text, std::size_t& i, char32_t& code)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+        code = lead;
+        ++i;
+        return true;
+    }
+    const std::size_t extra = lead > 0xF4 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= text.size()) {
+        return false;
+    }
+    code = extra == 3 ? lead & 0x07U : extra == 2 ? lead & 0x0FU : lead & 0x1FU;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto byte = static_cast<unsigned char>(text[i + k]);
+        if ((byte & 0xC0) != 0x80) {
+            return false;
+        }
+        code = (code << 6) | (byte & 0x3FU);
+    }
+    constexpr char32_t smallest[4] = {0, 0x80, 0x800, 0x10000};
+    if (code < smallest[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        return false;
+    }
+    i += extra + 1;
+    return true;
+}
+
+} // namespace
+
+bool convert_utf8_to_cp437(const std::string& text, std::string& out, Utf8Fault& fault)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        char32_t code = 0;
+        if (!next_code(text, i, code)) {
+            fault = {at, 0};
+            return false;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        if (code == 0x2018 || code == 0x2019) {
+            code = '\'';
+        } else if (code == 0x2013 || code == 0x2014) {
+            code = '-';
+        }
+        const auto byte = cp437_of_unicode(code);
+        if (!byte) {
+            fault = {at, code};
+            return false;
+        }
+        out += static_cast<char>(*byte);
+    }
+    return true;
+}
+
 } // namespace zarv

@@ -2,6 +2,7 @@
 // terminal, and the characters that a window's text input delivers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,5 +21,18 @@ std::u32string decode_utf8(const std::string& text);
 // A UTF-8 text in code page 437; characters it lacks are left out and
 // counted in `missing` when given.
 std::string cp437_of_utf8(const std::string& text, int* missing = nullptr);
+
+// Where a UTF-8 text cannot become code page 437: the byte offset, and the
+// character there (0 when the bytes there are not UTF-8).
+struct Utf8Fault {
+    std::size_t offset = 0;
+    char32_t code = 0;
+};
+
+// A UTF-8 text in code page 437, refusing what does not fit: ASCII bytes stay
+// as they are (control bytes too), every other character must be one that
+// the screen shows. The typographic apostrophes and dashes, which word
+// processors put in for ' and -, become those. False at the first fault.
+bool convert_utf8_to_cp437(const std::string& text, std::string& out, Utf8Fault& fault);
 
 } // namespace zarv

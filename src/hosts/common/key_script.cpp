@@ -2,62 +2,20 @@
 #include "hosts/common/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <utility>
 
 #include "hosts/common/cp437_unicode.h"
+#include "hosts/common/key_table.h"
 #include "hosts/common/message.h"
+#include "hosts/common/translation.h"
 #include "platform/keyboard.h"
 
 namespace zarv {
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    Text key;
-};
-
-Text key_text(uint8_t byte)
-{
-    return Text(1, static_cast<char>(byte));
-}
-
-// The one table of named tokens, for replay and for recording alike.
-const std::array<NamedKey, 25>& named_keys()
-{
-    static const std::array<NamedKey, 25> table = {{
-        {"Esc", key_text(key_escape)},
-        {"Enter", key_text(key_enter)},
-        {"Space", key_text(key_space)},
-        {"Tab", key_text(key_tab)},
-        {"Backspace", key_text(key_backspace)},
-        {"Left", extended_key(scan_left)},
-        {"Right", extended_key(scan_right)},
-        {"Up", extended_key(scan_up)},
-        {"Down", extended_key(scan_down)},
-        {"Home", extended_key(scan_home)},
-        {"End", extended_key(scan_end)},
-        {"PageUp", extended_key(scan_page_up)},
-        {"PageDown", extended_key(scan_page_down)},
-        {"Insert", extended_key(scan_insert)},
-        {"Delete", extended_key(scan_delete)},
-        {"F1", extended_key(scan_f1)},
-        {"F2", extended_key(scan_f1 + 1)},
-        {"F3", extended_key(scan_f1 + 2)},
-        {"F4", extended_key(scan_f1 + 3)},
-        {"F5", extended_key(scan_f1 + 4)},
-        {"F6", extended_key(scan_f1 + 5)},
-        {"F7", extended_key(scan_f1 + 6)},
-        {"F8", extended_key(scan_f1 + 7)},
-        {"F9", extended_key(scan_f1 + 8)},
-        {"F10", extended_key(scan_f10)},
-    }};
-    return table;
-}
 
 std::optional<long> parse_number(const std::string& text, long low, long high)
 {
@@ -104,7 +62,8 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
         const auto count = parse_number(token.substr(5), 0, max_wait_polls);
         if (!count) {
             if (token.size() > 5 && token.find_first_not_of("0123456789", 5) == std::string::npos) {
-                error = "a wait is at most wait:" + std::to_string(max_wait_polls) + ", not " + escaped(token);
+                error =
+                    format_message(tr("a wait is at most wait:%ld, not %s"), max_wait_polls, escaped(token).c_str());
             }
             return std::nullopt;
         }
@@ -116,7 +75,9 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
         item.kind = ScriptItem::Kind::shot;
         item.name = token.substr(5);
         if (!plain_file_name(item.name)) {
-            error = "a shot name is a plain file name (no folder, no leading dot, no control byte): " + escaped(token);
+            error =
+                format_message(tr("a shot name is a plain file name (no folder, no leading dot, no control byte): %s"),
+                               escaped(token).c_str());
             return std::nullopt;
         }
         return item;
@@ -130,11 +91,19 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
         item.kind = ScriptItem::Kind::wait; // a wait of no polls: nothing happens
         return item;
     }
-    for (const auto& named : named_keys()) {
-        if (token == named.name) {
-            item.key = named.key;
-            return item;
-        }
+    if (auto key = key_of_token(token)) {
+        item.key = std::move(*key);
+        return item;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Text> key_of_token(const std::string& token)
+{
+    if (auto named = token_key_text(token)) {
+        return named;
     }
     if (token.size() > 1 && token[0] == '#') {
         const std::string number = token.substr(1);
@@ -143,24 +112,19 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
             if (!scan) {
                 return std::nullopt;
             }
-            item.key = extended_key(static_cast<uint8_t>(*scan));
-            return item;
+            return extended_key(static_cast<uint8_t>(*scan));
         }
         const auto code = parse_number(number, 1, 255);
         if (!code) {
             return std::nullopt;
         }
-        item.key = Text(1, static_cast<char>(*code));
-        return item;
+        return Text(1, static_cast<char>(*code));
     }
     if (const auto byte = single_character(token)) {
-        item.key = Text(1, static_cast<char>(*byte));
-        return item;
+        return Text(1, static_cast<char>(*byte));
     }
     return std::nullopt;
 }
-
-} // namespace
 
 std::optional<ClockReading> parse_clock(const std::string& text)
 {
@@ -205,7 +169,7 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
             const auto item = parse_token(token, script, error);
             if (!item) {
                 if (error.empty()) {
-                    error = "not a key script token: " + escaped(token);
+                    error = format_message(tr("not a key script token: %s"), escaped(token).c_str());
                 }
                 return false;
             }
@@ -219,10 +183,8 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 
 std::string key_token(const Text& key)
 {
-    for (const auto& named : named_keys()) {
-        if (key == named.key) {
-            return named.name;
-        }
+    if (const auto named = key_text_token(key)) {
+        return std::string(*named);
     }
     if (key.size() == 2 && key[0] == '\0') {
         std::string token = "#0,";

@@ -46,6 +46,10 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 // Exactly HH:MM:SS.CC in digits, a time of day.
 std::optional<ClockReading> parse_clock(const std::string& text);
 
+// One key token (a name from the key table, #N, #0,N or a character): its key
+// text; nothing for any other token, wait:, shot: and clock: among them.
+std::optional<Text> key_of_token(const std::string& token);
+
 // The script token for a key text, for recording.
 std::string key_token(const Text& key);
 

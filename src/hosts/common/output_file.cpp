@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "hosts/common/message.h"
+#include "hosts/common/translation.h"
 
 namespace zarv {
 
@@ -46,11 +47,11 @@ std::string open_failure(const std::string& path, int error_number)
 {
     struct stat info {};
     if ((error_number == ELOOP || error_number == EEXIST) && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        return "it is a symbolic link";
+        return tr("it is a symbolic link");
     }
     switch (error_number) {
-    case EEXIST: return "it already exists";
-    case ENXIO: return "it is not a regular file"; // a FIFO without a reader, a socket
+    case EEXIST: return tr("it already exists");
+    case ENXIO: return tr("it is not a regular file"); // a FIFO without a reader, a socket
     default: return std::strerror(error_number);
     }
 }
@@ -74,7 +75,7 @@ bool OutputFile::open_regular(const std::string& path, int how, std::string& err
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        error = "it is not a regular file";
+        error = tr("it is not a regular file");
         errno = EINVAL;
         return false;
     }
@@ -131,6 +132,14 @@ void OutputFile::fail(const std::string& reason)
     }
 }
 
+void OutputFile::keep_written()
+{
+    struct stat info {};
+    if (fd_ >= 0 && !failed_ && fstat(fd_, &info) == 0) {
+        kept_size_ = info.st_size;
+    }
+}
+
 bool OutputFile::close()
 {
     if (fd_ < 0) {
@@ -169,7 +178,7 @@ bool create_numbered(const std::string& folder, const std::string& prefix, Outpu
             return false;
         }
     }
-    error = "every name is taken";
+    error = tr("every name is taken");
     return false;
 }
 
@@ -186,7 +195,7 @@ bool write_whole_file(const std::string& path, const std::string& bytes, Replace
 
 void report_unwritten(const std::string& path, const std::string& reason)
 {
-    print_message("cannot write " + path + ": " + reason);
+    print_message(format_message(tr("cannot write %s: %s"), path.c_str(), reason.c_str()));
 }
 
 } // namespace zarv

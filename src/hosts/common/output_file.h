@@ -41,6 +41,9 @@ public:
     bool write(const std::string& bytes);
     // A writer that gives up half way says so: the file is not to be kept.
     void fail(const std::string& reason);
+    // What is written so far stays, whatever fails later: a write that fails
+    // after this cuts the file back to here (a table that grows run by run).
+    void keep_written();
     // Closes; false when this or an earlier write failed, and the file is
     // then removed (or, appended to, cut back).
     bool close();

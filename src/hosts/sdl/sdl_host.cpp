@@ -14,6 +14,7 @@
 #include "hosts/common/png_file.h"
 #include "hosts/common/real_clock.h"
 #include "hosts/common/terminal_output.h"
+#include "hosts/common/translation.h"
 #include "platform/machine.h"
 
 namespace zarv {
@@ -24,57 +25,6 @@ constexpr const char* window_title = "ZARV Quiz";
 constexpr double title_message_seconds = 3.0;
 // More changed stretches than this in one frame are sent as one rectangle.
 constexpr std::size_t most_rectangles = 64;
-
-// The desktop's keys without a character, in the shared key table's names.
-// Keys of the numeric pad count only while Num Lock is off; with it on they
-// give digits through text input.
-std::optional<HostKey> host_key_of(SDL_Keycode key, bool num_lock)
-{
-    switch (key) {
-    case SDLK_ESCAPE: return HostKey::escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return HostKey::enter;
-    case SDLK_BACKSPACE: return HostKey::backspace;
-    case SDLK_TAB: return HostKey::tab;
-    case SDLK_UP: return HostKey::up;
-    case SDLK_DOWN: return HostKey::down;
-    case SDLK_LEFT: return HostKey::left;
-    case SDLK_RIGHT: return HostKey::right;
-    case SDLK_HOME: return HostKey::home;
-    case SDLK_END: return HostKey::end;
-    case SDLK_PAGEUP: return HostKey::page_up;
-    case SDLK_PAGEDOWN: return HostKey::page_down;
-    case SDLK_INSERT: return HostKey::insert;
-    case SDLK_DELETE: return HostKey::delete_key;
-    case SDLK_F1: return HostKey::f1;
-    case SDLK_F2: return HostKey::f2;
-    case SDLK_F3: return HostKey::f3;
-    case SDLK_F4: return HostKey::f4;
-    case SDLK_F5: return HostKey::f5;
-    case SDLK_F6: return HostKey::f6;
-    case SDLK_F7: return HostKey::f7;
-    case SDLK_F8: return HostKey::f8;
-    case SDLK_F9: return HostKey::f9;
-    case SDLK_F10: return HostKey::f10;
-    default: break;
-    }
-    if (num_lock) {
-        return std::nullopt;
-    }
-    switch (key) {
-    case SDLK_KP_8: return HostKey::up;
-    case SDLK_KP_2: return HostKey::down;
-    case SDLK_KP_4: return HostKey::left;
-    case SDLK_KP_6: return HostKey::right;
-    case SDLK_KP_7: return HostKey::home;
-    case SDLK_KP_1: return HostKey::end;
-    case SDLK_KP_9: return HostKey::page_up;
-    case SDLK_KP_3: return HostKey::page_down;
-    case SDLK_KP_0: return HostKey::insert;
-    case SDLK_KP_PERIOD: return HostKey::delete_key;
-    default: return std::nullopt;
-    }
-}
 
 bool is_modifier(SDL_Keycode key)
 {
@@ -100,10 +50,10 @@ std::string no_display_reason()
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-        return "there is no display (DISPLAY is not set)";
+        return tr("there is no display (DISPLAY is not set)");
     }
-    return std::string("the display ") + (display != nullptr && *display != '\0' ? display : wayland) +
-           " cannot be opened";
+    return format_message(tr("the display %s cannot be opened"),
+                          display != nullptr && *display != '\0' ? display : wayland);
 }
 
 // The window's columns (or rows) over the image's: the image position of each.
@@ -139,6 +89,23 @@ struct Change {
 };
 
 } // namespace
+
+std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers)
+{
+    const auto key = static_cast<SDL_Keycode>(keycode);
+    // With Num Lock on, the pad's digit keys type through text input instead.
+    const bool types_a_digit = key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD;
+    if (!(types_a_digit && (modifiers & KMOD_NUM) != 0)) {
+        if (auto text = window_key_text(SDL_GetKeyName(key))) {
+            return text;
+        }
+    }
+    // Ctrl with a letter gives its control code, as on the PC.
+    if ((modifiers & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
+        return control_key_text(static_cast<char>(key));
+    }
+    return std::nullopt;
+}
 
 SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 
@@ -243,29 +210,24 @@ void SdlHost::toggle_fullscreen()
 void SdlHost::handle_key(Machine& machine, const void* raw)
 {
     const auto& event = *static_cast<const SDL_KeyboardEvent*>(raw);
+    // A held key counts once: its repeats, and the characters they type, are
+    // passed over.
+    repeating_ = event.repeat != 0;
+    if (repeating_) {
+        return;
+    }
     const SDL_Keycode key = event.keysym.sym;
     const Uint16 mods = event.keysym.mod;
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0) {
-        if (event.repeat == 0) {
-            toggle_fullscreen();
-        }
+        toggle_fullscreen();
         return;
     }
     if (key == SDLK_F12) {
-        if (event.repeat == 0) {
-            take_screenshot(machine);
-        }
+        take_screenshot(machine);
         return;
     }
-    if (const auto host_key = host_key_of(key, (mods & KMOD_NUM) != 0)) {
-        push_key(machine.keyboard, pc_key_text(*host_key));
-        return;
-    }
-    // Ctrl with a letter gives its control code, as on the PC.
-    if ((mods & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
-        if (const auto text = control_key_text(static_cast<char>(key))) {
-            push_key(machine.keyboard, *text);
-        }
+    if (const auto text = sdl_key_text(key, mods)) {
+        push_key(machine.keyboard, *text);
     }
 }
 
@@ -277,7 +239,8 @@ void SdlHost::pump_events(Machine& machine)
         case SDL_QUIT: closed_ = true; end_program(machine);
         case SDL_KEYDOWN: handle_key(machine, &event.key); break;
         case SDL_TEXTINPUT: {
-            if ((SDL_GetModState() & KMOD_ALT) != 0) {
+            // The text of a repeat comes after its key event.
+            if ((SDL_GetModState() & KMOD_ALT) != 0 || repeating_) {
                 break;
             }
             for (const char byte : cp437_of_utf8(event.text.text)) {
@@ -463,13 +426,13 @@ void SdlHost::take_screenshot(const Machine& machine)
         options_.screenshot_dir.empty() ? pictures_folder(machine.files.directory) : options_.screenshot_dir;
     OutputFile file;
     std::string path;
-    std::string error = "no folder for pictures";
+    std::string error = tr("no folder for pictures");
     if (!folder.empty() && create_numbered(folder, "zarv", file, path, error) &&
         write_png(file, screen_image(machine.console), error)) {
-        print_message("screenshot written to " + path);
+        print_message(format_message(tr("screenshot written to %s"), path.c_str()));
         title_message_ = "Schermafdruk: " + escaped(path);
     } else {
-        print_message("screenshot not written to " + folder + ": " + error);
+        print_message(format_message(tr("screenshot not written to %s: %s"), folder.c_str(), error.c_str()));
         title_message_ = "Schermafdruk mislukt: " + escaped(error);
     }
     title_message_until_ = steady_seconds() + title_message_seconds;

@@ -32,6 +32,11 @@ struct SdlOptions {
     std::optional<ClockReading> clock; // --clock
 };
 
+// The key text of a window's key event (an SDL key code and its modifiers),
+// through the shared key table; nothing for a key that gives none or that
+// comes as text input.
+std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers);
+
 class SdlHost : public Host, private PaceClock {
 public:
     // Opens the window. Fails, with the reason, when there is no display to
@@ -98,6 +103,7 @@ private:
     bool closed_ = false;    // the window was closed, or the program told to end
     bool invisible_ = false; // SDL_VIDEODRIVER asked for a driver without a display
     bool caps_lock_ = false;
+    bool repeating_ = false; // the last key event was a held key's repeat
     std::string title_message_;
     double title_message_until_ = 0;
     std::string title_;

@@ -5,51 +5,58 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <utility>
 
-#include "hosts/common/cp437_unicode.h"
+#include "hosts/common/display_palette.h"
 #include "hosts/common/key_table.h"
-#include "hosts/common/real_clock.h"
 #include "platform/machine.h"
-#include "platform/palette.h"
 
 namespace zarv {
 
 namespace {
 
-// The page's half: the keys it has queued, the canvas, the state it shows.
+// The page's half lives in its own script (zarvPage in shell.html): the keys
+// it has queued, the canvas, the switches and the messages beside it.
 // clang-format off
-EM_JS(int, page_take_key, (char* out, int capacity), {
-    const key = (Module.zarvKeys || []).shift();
-    if (key === undefined) return 0;
-    return stringToUTF8(key, out, capacity);
-});
-
-EM_JS(int, page_parameter, (const char* name, char* out, int capacity), {
+EM_JS(int, page_parameter_length, (const char* name), {
     const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (value === null) return -1;
-    return stringToUTF8(value, out, capacity);
+    return value === null ? -1 : lengthBytesUTF8(value);
 });
 
-EM_JS(void, page_show, (const uint8_t* rgba, int first_row, int rows), {
-    const canvas = document.getElementById("screen");
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, canvas.width * canvas.height * 4);
-    const image = new ImageData(pixels, canvas.width, canvas.height);
-    canvas.getContext("2d").putImageData(image, 0, 0, 0, first_row, canvas.width, rows);
+EM_JS(void, page_parameter, (const char* name, char* out, int capacity), {
+    stringToUTF8(new URLSearchParams(location.search).get(UTF8ToString(name)), out, capacity);
+});
+
+EM_JS(int, page_take_key, (char* out, int capacity), {
+    const key = zarvPage.takeKey();
+    return key === undefined ? -1 : stringToUTF8(key, out, capacity);
+});
+
+EM_JS(void, page_drop_keys, (), { zarvPage.dropKeys(); });
+
+EM_JS(void, page_claim_keys, (const char* names), { zarvPage.claimKeys(UTF8ToString(names)); });
+
+EM_JS(void, page_show, (const uint8_t* rgba, int x, int y, int width, int height), {
+    zarvPage.show(HEAPU8.buffer, rgba, x, y, width, height);
 });
 
 EM_JS(void, page_mark, (const char* state, int exit_status), {
-    const canvas = document.getElementById("screen");
-    canvas.dataset.state = UTF8ToString(state);
-    if (exit_status >= 0) canvas.dataset.exit = String(exit_status);
-    else delete canvas.dataset.exit;
+    zarvPage.mark(UTF8ToString(state), exit_status);
 });
 
-EM_ASYNC_JS(void, page_next_frame, (), {
-    await new Promise(resolve => requestAnimationFrame(() => resolve()));
+EM_JS(void, page_refuse, (const char* message), { zarvPage.refuse(UTF8ToString(message)); });
+
+EM_JS(int, page_contrast, (), { return zarvPage.contrast() ? 1 : 0; });
+
+EM_JS(void, page_set_contrast, (int on), { zarvPage.setContrast(on !== 0); });
+
+EM_JS(int, page_data_ready, (), { return zarvPage.dataReady() ? 1 : 0; });
+
+// The program sleeps until the next displayed frame (Asyncify unwinds it).
+EM_JS(void, page_next_frame, (), {
+    Asyncify.handleSleep(wake_up => requestAnimationFrame(() => wake_up()));
 });
 
 EM_ASYNC_JS(void, page_stop_for_good, (), {
@@ -61,104 +68,138 @@ EM_ASYNC_JS(void, page_stop_for_good, (), {
 // without slowing the replay to the display's pace.
 constexpr long replay_polls_per_yield = 2000;
 
-std::string page_text(const char* name, bool& present)
+// A query parameter of any length, if present.
+std::optional<std::string> page_text(const char* name)
 {
-    std::array<char, 4096> buffer{};
-    const int length = page_parameter(name, buffer.data(), static_cast<int>(buffer.size()));
-    present = length >= 0;
-    return present ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string{};
-}
-
-// The browser's names of the keys without a character.
-std::optional<HostKey> host_key_named(const std::string& name)
-{
-    struct Named {
-        const char* name;
-        HostKey key;
-    };
-    static const std::array<Named, 24> names = {{
-        {"Escape", HostKey::escape},
-        {"Enter", HostKey::enter},
-        {"Backspace", HostKey::backspace},
-        {"Tab", HostKey::tab},
-        {"ArrowUp", HostKey::up},
-        {"ArrowDown", HostKey::down},
-        {"ArrowLeft", HostKey::left},
-        {"ArrowRight", HostKey::right},
-        {"Home", HostKey::home},
-        {"End", HostKey::end},
-        {"PageUp", HostKey::page_up},
-        {"PageDown", HostKey::page_down},
-        {"Insert", HostKey::insert},
-        {"Delete", HostKey::delete_key},
-        {"F1", HostKey::f1},
-        {"F2", HostKey::f2},
-        {"F3", HostKey::f3},
-        {"F4", HostKey::f4},
-        {"F5", HostKey::f5},
-        {"F6", HostKey::f6},
-        {"F7", HostKey::f7},
-        {"F8", HostKey::f8},
-        {"F9", HostKey::f9},
-        {"F10", HostKey::f10},
-    }};
-    for (const Named& named : names) {
-        if (name == named.name) {
-            return named.key;
-        }
-    }
-    return std::nullopt;
-}
-
-// One key as the page queued it: "key:NAME" for a key without a character,
-// "char:TEXT" for a character, "ctrl:LETTER" for Ctrl with a letter.
-std::optional<Text> pc_key_of(const std::string& event)
-{
-    if (event.rfind("key:", 0) == 0) {
-        if (const auto key = host_key_named(event.substr(4))) {
-            return pc_key_text(*key);
-        }
+    const int length = page_parameter_length(name);
+    if (length < 0) {
         return std::nullopt;
     }
-    if (event.rfind("ctrl:", 0) == 0 && event.size() == 6) {
-        return control_key_text(event[5]);
-    }
-    if (event.rfind("char:", 0) == 0) {
-        const std::string bytes = cp437_of_utf8(event.substr(5));
-        if (bytes.size() == 1) {
-            return bytes;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    page_parameter(name, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// A bad token as the page may show it: control bytes written out, and not
+// too long to read.
+std::string shown_token(const std::string& token)
+{
+    constexpr std::size_t most = 40;
+    std::string shown;
+    for (const char c : token) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
         }
     }
-    return std::nullopt;
+    if (shown.size() > most) {
+        std::size_t cut = most;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80) {
+            --cut; // not inside a UTF-8 character
+        }
+        shown = shown.substr(0, cut) + "…";
+    }
+    return shown;
+}
+
+// The first blank-separated piece of `keys` that is no token on its own.
+std::string first_bad_token(const std::string& keys)
+{
+    std::size_t at = 0;
+    while (at < keys.size()) {
+        const std::size_t start = keys.find_first_not_of(" \t\n\v\f\r", at);
+        if (start == std::string::npos) {
+            break;
+        }
+        const std::size_t end = std::min(keys.find_first_of(" \t\n\v\f\r", start), keys.size());
+        const std::string piece = keys.substr(start, end - start);
+        KeyScript script;
+        std::string error;
+        if (!parse_key_script(piece, script, error)) {
+            return piece;
+        }
+        at = end;
+    }
+    return keys;
+}
+
+// One key as the page queued it: "k" and the browser's key name, "c" and
+// the key name with Ctrl held, "t" and a touch pad's key token.
+std::optional<Text> pc_key_of(const std::string& entry)
+{
+    if (entry.empty()) {
+        return std::nullopt;
+    }
+    const std::string rest = entry.substr(1);
+    switch (entry[0]) {
+    case 'k': return browser_key_text(rest, false);
+    case 'c': return browser_key_text(rest, true);
+    case 't': return key_of_token(rest);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> take_entry()
+{
+    std::array<char, 64> entry{};
+    if (page_take_key(entry.data(), static_cast<int>(entry.size())) < 0) {
+        return std::nullopt;
+    }
+    return std::string(entry.data());
 }
 
 } // namespace
 
-bool read_page_options(WebOptions& options, std::string& error)
+bool read_page_options(WebOptions& options, std::string& message)
 {
-    bool has_clock = false;
-    bool has_keys = false;
-    const std::string clock = page_text("clock", has_clock);
-    const std::string keys = page_text("keys", has_keys);
-    if (has_clock) {
-        options.clock = parse_clock(clock);
+    if (const auto clock = page_text("clock")) {
+        options.clock = parse_clock(*clock);
         if (!options.clock) {
-            error = "clock takes HH:MM:SS.CC, not '" + clock + "'";
+            message = "De tijd na clock= moet zo geschreven zijn: 09:30:00.00.";
             return false;
         }
     }
-    if (has_keys) {
+    if (const auto keys = page_text("keys")) {
         options.replay = true;
-        if (!parse_key_script(keys, options.script, error)) {
+        std::string error;
+        if (!parse_key_script(*keys, options.script, error)) {
+            std::fprintf(stderr, "zarv: keys: %s\n", error.c_str());
+            message = "„" + shown_token(first_bad_token(*keys)) + "” na keys= is geen toets.";
             return false;
         }
+    }
+    if (const auto live = page_text("continue")) {
+        if (*live != "1" && *live != "0") {
+            message = "Na continue= mag alleen 1 staan.";
+            return false;
+        }
+        options.continue_live = *live == "1";
+    }
+    if (const auto palette = page_text("palette")) {
+        const auto choice = parse_palette(*palette);
+        if (!choice) {
+            message = "Na palette= mag alleen standard of contrast staan.";
+            return false;
+        }
+        page_set_contrast(*choice == PaletteChoice::contrast ? 1 : 0);
     }
     return true;
 }
 
+void refuse_page(const std::string& message)
+{
+    page_refuse(message.c_str());
+}
+
 WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script)
 {
-    page_mark("running", -1);
+    page_claim_keys(page_claimed_keys().c_str());
+    page_mark(options_.replay ? "replaying" : "running", -1);
 }
 
 ClockReading WebHost::read_clock()
@@ -168,66 +209,32 @@ ClockReading WebHost::read_clock()
 
 void WebHost::present(const Machine& machine)
 {
-    IndexedImage image = screen_image(machine.console);
-    const bool same_shape = image.width == shown_.width && image.height == shown_.height;
-    // Only the rows that changed are converted and sent to the canvas.
-    int first = 0;
-    int last = image.height - 1;
-    if (same_shape) {
-        // Eight pixels at a time: byte by byte, comparing the screen each
-        // frame cost more than everything else the page does.
-        auto row_differs = [&](int y) {
-            const uint8_t* a = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
-            const uint8_t* b = shown_.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
-            for (int x = 0; x < image.width; x += 8) {
-                uint64_t wa = 0;
-                uint64_t wb = 0;
-                std::memcpy(&wa, a + x, sizeof wa);
-                std::memcpy(&wb, b + x, sizeof wb);
-                if (wa != wb) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        while (first <= last && !row_differs(first)) {
-            ++first;
-        }
-        while (last >= first && !row_differs(last)) {
-            --last;
-        }
-        if (first > last) {
-            return;
-        }
+    const auto palette = display_palette(page_contrast() != 0 ? PaletteChoice::contrast : PaletteChoice::standard);
+    const CanvasRect rect = frame_.update(machine.console, palette);
+    if (rect.width > 0) {
+        page_show(frame_.rgba(), rect.x, rect.y, rect.width, rect.height);
     }
-    // The canvas is 640 x 480: the text screen's 400 rows are stretched to
-    // it as in the window, a row repeated every fifth.
-    constexpr int width = 640;
-    constexpr int height = 480;
-    rgba_.resize(static_cast<std::size_t>(width * height * 4));
-    const int canvas_first = (first * height + image.height - 1) / image.height;
-    const int canvas_last = ((last + 1) * height + image.height - 1) / image.height - 1;
-    for (int y = canvas_first; y <= canvas_last; ++y) {
-        const int source_row = y * image.height / height;
-        const uint8_t* in = image.pixels.data() + static_cast<std::ptrdiff_t>(source_row) * image.width;
-        uint8_t* out = rgba_.data() + static_cast<std::ptrdiff_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x, out += 4) {
-            const PaletteColour& c = standard_palette[in[x * image.width / width]];
-            out[0] = c.red;
-            out[1] = c.green;
-            out[2] = c.blue;
-            out[3] = 255;
-        }
+}
+
+// The data files come after the code in the page, and are unpacked once the
+// title's first frame shows. The title reads no file, and takes no key until
+// they are there, so neither live play nor a replay can tell.
+void WebHost::wait_for_data(const Machine& machine)
+{
+    if (data_ready_) {
+        return;
     }
-    page_show(rgba_.data(), canvas_first, canvas_last - canvas_first + 1);
-    shown_ = std::move(image);
+    present(machine);
+    while (page_data_ready() == 0) {
+        page_next_frame();
+    }
+    data_ready_ = true;
 }
 
 void WebHost::take_page_keys(Machine& machine)
 {
-    std::array<char, 64> event{};
-    while (page_take_key(event.data(), static_cast<int>(event.size())) > 0) {
-        if (const auto key = pc_key_of(event.data())) {
+    while (const auto entry = take_entry()) {
+        if (const auto key = pc_key_of(*entry)) {
             push_key(machine.keyboard, *key);
         }
     }
@@ -243,6 +250,13 @@ void WebHost::replay_script(Machine& machine)
     if (player_.play(machine.keyboard, [](const std::string&) {})) {
         return;
     }
+    if (options_.continue_live) {
+        // Live from here, with the keys and taps that come from now on.
+        options_.replay = false;
+        page_drop_keys();
+        page_mark("running", -1);
+        return;
+    }
     // Every token taken: the program makes no further pass.
     present(machine);
     page_mark("script-done", -1);
@@ -251,9 +265,12 @@ void WebHost::replay_script(Machine& machine)
 
 void WebHost::on_poll(Machine& machine)
 {
+    wait_for_data(machine);
     if (options_.replay) {
         replay_script(machine);
-        return;
+        if (options_.replay) {
+            return;
+        }
     }
     // The classic pace: one poll a displayed frame.
     present(machine);
@@ -273,8 +290,7 @@ void WebHost::wait_for_another_game()
 {
     for (;;) {
         page_next_frame();
-        std::array<char, 64> event{};
-        if (page_take_key(event.data(), static_cast<int>(event.size())) > 0) {
+        if (take_entry()) {
             return;
         }
     }

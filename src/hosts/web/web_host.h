@@ -1,14 +1,16 @@
 // The browser host: the same program compiled to WebAssembly, shown on the
 // page's canvas. poll_key yields to the browser once a displayed frame (the
-// classic pace), keys come from the page through the shared key table, and
-// `?clock=&keys=` replays a key script exactly as the headless host does.
+// classic pace); the page hands over the browser's key names and the touch
+// pad's key tokens, and the host translates them through the shared key
+// table. `?clock=&keys=` replays a key script exactly as the headless host
+// does; with `continue=1` live play follows.
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <string>
 
+#include "hosts/common/canvas_frame.h"
 #include "hosts/common/key_script.h"
-#include "hosts/common/screen_image.h"
 #include "hosts/common/script_player.h"
 #include "platform/host.h"
 
@@ -17,12 +19,19 @@ namespace zarv {
 struct WebOptions {
     std::optional<ClockReading> clock;
     KeyScript script;
-    bool replay = false; // keys from the script instead of the keyboard
+    bool replay = false;        // keys from the script instead of the page
+    bool continue_live = false; // then live play, where the script ends
 };
 
-// The page's own settings: ?clock=HH:MM:SS.CC&keys=TOKENS. False, with the
-// reason, for a clock or a token that is not understood.
-bool read_page_options(WebOptions& options, std::string& error);
+// The page's settings: ?clock=HH:MM:SS.CC, ?keys=TOKENS, ?continue=1 and
+// ?palette=standard|contrast (which sets the page's contrast switch). A
+// setting the page cannot use gives false, with a short Dutch sentence for
+// the page that says what is wrong.
+bool read_page_options(WebOptions& options, std::string& message);
+
+// The page cannot start: the canvas is marked data-state="error" and the
+// message stands beside it. Nothing else runs.
+void refuse_page(const std::string& message);
 
 class WebHost : public Host {
 public:
@@ -32,20 +41,21 @@ public:
     void on_poll(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
 
-    // After the end: the last screen stays on the canvas until any key,
-    // which asks for another game.
+    // After the end: the last screen stays on the canvas until any key or
+    // tap, which asks for another game.
     void wait_for_another_game();
 
 private:
     void present(const Machine& machine);
     void take_page_keys(Machine& machine);
     void replay_script(Machine& machine);
+    void wait_for_data(const Machine& machine);
 
     WebOptions options_;
     ScriptPlayer player_;
     long polls_since_yield_ = 0;
-    IndexedImage shown_;
-    std::vector<uint8_t> rgba_;
+    bool data_ready_ = false;
+    CanvasFrame frame_;
 };
 
 } // namespace zarv

@@ -1,0 +1,50 @@
+// The screen as the page's 640 x 480 canvas shows it: RGBA pixels kept from
+// frame to frame, brought up to date from the machine's screen, with the
+// rectangle that changed, so that only that much is converted and sent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/palette.h"
+
+namespace zarv {
+
+struct CanvasRect {
+    int x = 0;
+    int y = 0;
+    int width = 0; // 0: nothing changed
+    int height = 0;
+};
+
+class CanvasFrame {
+public:
+    static constexpr int width = 640;
+    static constexpr int height = 480;
+
+    CanvasFrame();
+
+    // Brings the pixels up to date with the console's current screen, shown
+    // in `colours`; the text screen's 400 rows are stretched to 480, a row
+    // repeated every fifth. Returns the rectangle that changed.
+    CanvasRect update(const Console& console, const std::array<PaletteColour, 16>& colours);
+
+    // Red, green, blue and alpha bytes, row by row.
+    const uint8_t* rgba() const { return reinterpret_cast<const uint8_t*>(pixels_.get()); }
+
+private:
+    CanvasRect update_graphics(const GraphicsScreen& screen, bool whole);
+    CanvasRect update_text(const Console& console, bool whole);
+
+    std::unique_ptr<uint32_t[]> pixels_;
+    std::array<uint32_t, 16> colours_{}; // as the pixels hold them
+    std::array<PaletteColour, 16> shown_colours_{};
+    std::array<Plane, 4> shown_planes_{};
+    TextScreen shown_text_;
+    ScreenMode shown_mode_ = ScreenMode::text;
+    bool valid_ = false; // the pixels show something yet
+};
+
+} // namespace zarv

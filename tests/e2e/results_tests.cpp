@@ -1,0 +1,178 @@
+// The results file of --results, through the real binary: the rows that a
+// known script's answers give, appended run after run, and the file made as
+// the program's other files are (never through a link; a failed write ends
+// with status 4).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace zarv::test {
+namespace {
+
+const std::string data_folder = std::string(ZARV_SOURCE_DIR) + "/data";
+constexpr int unwritten_file_status = 4;
+const std::string header = "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,antwoord,"
+                           "goed of fout,einde";
+
+// expected_draws.py 1.5 3 Marokko Egypte Kenia Nigeria Ghana Zuid-Afrika: the six questions of the
+// first quiz and their choices, answered b c c a a c, so the second and the fifth are wrong.
+const std::string six_answers = "Space 3 1 b Space c Space c Space a Space a Space c Space Space ";
+const std::vector<std::string> six_answers_rows = {
+    "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt",
+    "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt",
+    "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt",
+};
+
+// A data folder with Africa's map and six countries (tests/files/places/six.dat).
+std::string six_countries()
+{
+    const std::string dir = temp_directory();
+    std::filesystem::copy_file(data_folder + "/zarvtek5.pcx", dir + "/zarvtek5.pcx");
+    std::filesystem::copy_file(ZARV_TEST_FILES "/places/six.dat", dir + "/zarvlan4.dat");
+    return dir;
+}
+
+// The file's rows without their line ends; the date and time of each row of
+// a quiz checked for its form and left out.
+std::vector<std::string> rows_of(const std::string& csv)
+{
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    const std::regex stamp("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2},");
+    while (start < csv.size()) {
+        const auto end = csv.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "every row ends with CR LF";
+        std::string row = csv.substr(start, end - start);
+        start = end == std::string::npos ? csv.size() : end + 2;
+        if (row != header && row.find("zarvlan4.dat") != std::string::npos) {
+            EXPECT_TRUE(std::regex_search(row, stamp)) << row;
+            row = row.substr(std::min(row.size(), std::string("2025-03-14 10:32:05,").size()));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+ProcessResult play(const std::string& data, const std::string& results, const std::string& keys)
+{
+    return run_zarv({"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50", "--shot-dir", data,
+                     "--keys", keys},
+                    data, {"COMSPEC"});
+}
+
+TEST(Results, AKnownScriptWritesTheRowsOfItsAnswers)
+{
+    const std::string data = six_countries();
+    const std::string results = data + "/uitslag.csv";
+    // The six answers, then a second run, left with Esc after one answer.
+    const ProcessResult run = play(data, results, six_answers + "3 1 shot:second a Space Esc E");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::vector<std::string> rows = rows_of(read_text_file(results));
+    const std::string second_run = cells_row(read_text_file(data + "/second.txt"), 8).substr(4);
+    std::vector<std::string> expected = {header};
+    expected.insert(expected.end(), six_answers_rows.begin(), six_answers_rows.end());
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+    }
+    // The second run's row agrees with its screen: the choices shown, the answer A, the ending.
+    std::istringstream fields(rows.back());
+    std::vector<std::string> field;
+    for (std::string f; std::getline(fields, f, ',');) {
+        field.push_back(f);
+    }
+    ASSERT_EQ(field.size(), 10U) << rows.back();
+    EXPECT_EQ(field[2], "1");
+    EXPECT_EQ(field[4] + " ", second_run.substr(0, field[4].size() + 1)) << "choice A as shown";
+    EXPECT_EQ(field[7], field[4]) << "the answer given was A";
+    EXPECT_EQ(field[8], field[3] == field[4] ? "goed" : "fout");
+    EXPECT_EQ(field[9], "gestopt met Esc");
+}
+
+TEST(Results, AnExistingFileGetsRowsAddedAndNoSecondHeader)
+{
+    const std::string data = six_countries();
+    const std::string results = data + "/uitslag.csv";
+    write_file(results, header + "\r\n2025-03-14 10:32:05,AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,"
+                                 "goed,afgemaakt\r\n");
+    ASSERT_EQ(play(data, results, "Space 3 1 b Space Esc E").exit_status, 0);
+    // The keys run out within the quiz: the run is cut short, and its rows still kept.
+    EXPECT_EQ(play(data, results, "Space 3 1 b Space c").exit_status, 3);
+    const std::vector<std::string> rows = rows_of(read_text_file(results));
+    const std::vector<std::string> expected = {
+        header,
+        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
+        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,gestopt met Esc",
+        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,onderbroken",
+        "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,onderbroken",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(Results, AFileThatCannotBeOpenedIsRefusedBeforeTheGame)
+{
+    const std::string data = six_countries();
+    const std::string target = temp_directory() + "/precious.txt";
+    write_file(target, "untouched");
+    ASSERT_EQ(symlink(target.c_str(), (data + "/uitslag.csv").c_str()), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {data + "/uitslag.csv", "it is a symbolic link"},
+        {data + "/none/uitslag.csv", ""},
+        {data, ""},
+        // A device is no place for a table, as for every file of the program.
+        {"/dev/full", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = play(data, c.path, "Space 3 1 b Space Esc E");
+        EXPECT_EQ(run.exit_status, 2) << c.path;
+        EXPECT_NE(run.err.find("cannot write the results file " + c.path + ": " + c.message), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "") << "the game never started";
+    }
+    EXPECT_EQ(read_text_file(target), "untouched");
+}
+
+// The file may grow to 4096 bytes (a file size limit, as a full disk would
+// stop it): the first quiz's rows fit, the second's do not.
+TEST(Results, AFailedWriteKeepsTheRowsOfEarlierQuizzesAndEndsWithStatus4)
+{
+    const std::string data = six_countries();
+    const std::string results = data + "/uitslag.csv";
+    const std::vector<std::string>& first_quiz = six_answers_rows;
+    std::size_t first_size = 0;
+    for (const std::string& row : first_quiz) {
+        first_size += std::string("2025-03-14 10:32:05,").size() + row.size() + 2;
+    }
+    const std::string earlier = header + "\r\n" + std::string(4096 - first_size - 40 - header.size() - 4, 'x') + "\r\n";
+    write_file(results, earlier);
+    const std::vector<std::string> limited = {"/bin/sh", "-c",
+                                              "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null"};
+    const ProcessResult run = run_zarv({"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50",
+                                        "--keys", six_answers + "3 1 a Space Esc E"},
+                                       data, {"COMSPEC"}, limited);
+    EXPECT_EQ(run.exit_status, unwritten_file_status) << run.err;
+    EXPECT_NE(run.err.find("zarv: cannot write the results file " + results + ": "), std::string::npos) << run.err;
+    const std::string now = read_text_file(results);
+    ASSERT_EQ(now.substr(0, earlier.size()), earlier);
+    std::vector<std::string> expected = {header, std::string(earlier.size() - header.size() - 4, 'x')};
+    expected.insert(expected.end(), first_quiz.begin(), first_quiz.end());
+    EXPECT_EQ(rows_of(now), expected) << "the second quiz's row is gone, whole";
+}
+
+} // namespace
+} // namespace zarv::test

@@ -1,0 +1,99 @@
+// The page's canvas frame: after every update its pixels are the screen in
+// the asked colours, and the rectangle it returns holds every change.
+#include <gtest/gtest.h>
+
+#include "hosts/common/canvas_frame.h"
+#include "hosts/common/display_palette.h"
+#include "hosts/common/screen_image.h"
+#include "platform/console.h"
+
+namespace zarv {
+namespace {
+
+// The canvas as it should be: every pixel from the screen's image, the text
+// screen's rows stretched to 480.
+std::vector<uint8_t> expected_canvas(const Console& console, const std::array<PaletteColour, 16>& colours)
+{
+    const IndexedImage image = screen_image(console);
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const PaletteColour& c = colours[image.pixels[static_cast<std::size_t>(
+                (y * image.height / 480) * image.width + x * image.width / 640)]];
+            rgba.insert(rgba.end(), {c.red, c.green, c.blue, 255});
+        }
+    }
+    return rgba;
+}
+
+std::vector<uint8_t> shown(const CanvasFrame& frame)
+{
+    return {frame.rgba(), frame.rgba() + 640 * 480 * 4};
+}
+
+bool inside(const CanvasRect& rect, int x, int y)
+{
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+TEST(CanvasFrame, ShowsTheScreenAndSaysWhatChanged)
+{
+    const auto standard = display_palette(PaletteChoice::standard);
+    auto console = std::make_unique<Console>();
+    set_screen_mode(*console, ScreenMode::graphics);
+    set_colour(*console, 12);
+    draw_circle(*console, 320, 220, 3);
+    CanvasFrame frame;
+    CanvasRect rect = frame.update(*console, standard);
+    EXPECT_EQ(rect.width * rect.height, 640 * 480) << "the first frame is sent whole";
+    EXPECT_EQ(shown(frame), expected_canvas(*console, standard));
+
+    EXPECT_EQ(frame.update(*console, standard).width, 0) << "nothing changed, nothing sent";
+
+    // One row, as the main menu draws a line a frame.
+    set_colour(*console, 5);
+    draw_line(*console, 1, 300, 640, 300);
+    rect = frame.update(*console, standard);
+    EXPECT_EQ(rect.y, 300);
+    EXPECT_EQ(rect.height, 1);
+    EXPECT_TRUE(inside(rect, 1, 300) && inside(rect, 639, 300));
+    EXPECT_EQ(shown(frame), expected_canvas(*console, standard));
+
+    // One column down the screen, as the title draws: a narrow rectangle.
+    draw_line(*console, 130, 0, 130, 440);
+    rect = frame.update(*console, standard);
+    EXPECT_TRUE(inside(rect, 130, 0) && inside(rect, 130, 440));
+    EXPECT_LE(rect.width, 64);
+    EXPECT_EQ(shown(frame), expected_canvas(*console, standard));
+
+    // Two far corners in one frame.
+    set_pixel(console->graphics, 0, 0, 9);
+    set_pixel(console->graphics, 639, 479, 14);
+    rect = frame.update(*console, standard);
+    EXPECT_TRUE(inside(rect, 0, 0) && inside(rect, 639, 479));
+    EXPECT_EQ(shown(frame), expected_canvas(*console, standard));
+
+    // Other colours redraw everything.
+    const auto contrast = display_palette(PaletteChoice::contrast);
+    rect = frame.update(*console, contrast);
+    EXPECT_EQ(rect.width * rect.height, 640 * 480);
+    EXPECT_EQ(shown(frame), expected_canvas(*console, contrast));
+
+    // The text screen, stretched, and back to graphics.
+    set_screen_mode(*console, ScreenMode::text);
+    print_text(*console, "TOT STRAKS");
+    rect = frame.update(*console, contrast);
+    EXPECT_EQ(rect.width * rect.height, 640 * 480);
+    EXPECT_EQ(shown(frame), expected_canvas(*console, contrast));
+    EXPECT_EQ(frame.update(*console, contrast).width, 0);
+    set_colour(*console, 14);
+    print_text(*console, "!");
+    EXPECT_GT(frame.update(*console, contrast).width, 0);
+    EXPECT_EQ(shown(frame), expected_canvas(*console, contrast));
+    set_screen_mode(*console, ScreenMode::graphics);
+    EXPECT_EQ(frame.update(*console, contrast).width * 480, 640 * 480);
+    EXPECT_EQ(shown(frame), expected_canvas(*console, contrast));
+}
+
+} // namespace
+} // namespace zarv

@@ -1,0 +1,105 @@
+// The results table: its CSV bytes, and the rows a run's reports give.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hosts/common/results_table.h"
+
+namespace zarv {
+namespace {
+
+QuizStart islands_quiz()
+{
+    return {"NEDERLAND", "eilanden.txt", "Welk eiland is dit ?", 3};
+}
+
+AnsweredQuestion answered(int16_t number, const Text& place, std::array<Text, 3> choices, int16_t slot, bool right)
+{
+    return {number, place, std::move(choices), slot, right};
+}
+
+TEST(ResultsTable, HeaderAndRowsAreRfc4180InUtf8)
+{
+    EXPECT_EQ(results_csv_header(), "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,"
+                                    "antwoord,goed of fout,einde\r\n");
+    struct Case {
+        const char* name;
+        ResultRow row;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"plain",
+         {"2025-03-14 10:32:05", islands_quiz(), answered(1, "Texel", {"Vlieland", "Texel", "Terschelling"}, 2, true),
+          RunEnding::completed},
+         "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,1,Texel,Vlieland,Texel,Terschelling,Texel,goed,afgemaakt\r\n"},
+        {"code page 437 as UTF-8, a wrong answer, Esc",
+         {"2025-03-14 10:32:05",
+          {"AZI\x89", "zarvdat4.dat", "Welke stad is dit ?", 60},
+          answered(12, "Frysl\x83n", {"Frysl\x83n", "K\x94ln", "Z\x81rich"}, 3, false),
+          RunEnding::left_with_escape},
+         "2025-03-14 10:32:05,AZI\xC3\xAB,zarvdat4.dat,12,Frysl\xC3\xA2n,Frysl\xC3\xA2n,K\xC3\xB6ln,Z\xC3\xBCrich,"
+         "Z\xC3\xBCrich,fout,gestopt met Esc\r\n"},
+        {"commas, quotes and a formula",
+         {"2025-03-14 10:32:05", islands_quiz(),
+          answered(2, "Bonaire, Sint Eustatius", {"=1+1", "\"De\" Wijk", "@x"}, 1, false), RunEnding::cut_short},
+         "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,2,\"Bonaire, Sint Eustatius\",'=1+1,\"\"\"De\"\" Wijk\",'@x,"
+         "'=1+1,fout,onderbroken\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(results_csv_row(c.row), c.csv) << c.name;
+    }
+}
+
+TEST(ResultsTable, TheCollectorGivesEachRunsRowsWithHowItEnded)
+{
+    int minute = 0;
+    ResultsCollector rows([&] { return "2025-03-14 10:0" + std::to_string(minute++) + ":00"; });
+    EXPECT_TRUE(rows.take_finished().empty());
+
+    rows.quiz_started(islands_quiz());
+    rows.question_answered(answered(1, "Texel", {"Texel", "Vlieland", "Terschelling"}, 1, true));
+    rows.question_answered(answered(2, "Vlieland", {"Texel", "Vlieland", "Terschelling"}, 3, false));
+    EXPECT_TRUE(rows.take_finished().empty()) << "nothing before the run ends";
+    rows.quiz_ended(QuizEnd::left_with_escape);
+    auto finished = rows.take_finished();
+    ASSERT_EQ(finished.size(), 2U);
+    EXPECT_EQ(finished[1].question.place, "Vlieland");
+    EXPECT_EQ(finished[0].ending, RunEnding::left_with_escape);
+    EXPECT_EQ(finished[1].ending, RunEnding::left_with_escape);
+    EXPECT_EQ(finished[1].date_time, "2025-03-14 10:00:00") << "the time the run began";
+
+    rows.quiz_started(islands_quiz());
+    rows.quiz_ended(QuizEnd::completed);
+    EXPECT_TRUE(rows.take_finished().empty()) << "a run without answers has no rows";
+
+    rows.quiz_started(islands_quiz());
+    rows.question_answered(answered(1, "Texel", {"Texel", "Vlieland", "Terschelling"}, 1, true));
+    rows.quiz_ended(QuizEnd::completed);
+    rows.quiz_started(islands_quiz());
+    rows.question_answered(answered(1, "Vlieland", {"Texel", "Vlieland", "Terschelling"}, 2, true));
+    rows.cut_short();
+    rows.cut_short();
+    finished = rows.take_finished();
+    ASSERT_EQ(finished.size(), 2U);
+    EXPECT_EQ(finished[0].ending, RunEnding::completed);
+    EXPECT_EQ(finished[0].date_time, "2025-03-14 10:02:00");
+    EXPECT_EQ(finished[1].ending, RunEnding::cut_short);
+    EXPECT_EQ(finished[1].date_time, "2025-03-14 10:03:00");
+}
+
+TEST(ResultsTable, LocalDateTimeHasTheTablesForm)
+{
+    const std::string now = local_date_time();
+    ASSERT_EQ(now.size(), 19U) << now;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+        if (expected == '0') {
+            EXPECT_TRUE(now[i] >= '0' && now[i] <= '9') << now;
+        } else {
+            EXPECT_EQ(now[i], expected) << now;
+        }
+    }
+}
+
+} // namespace
+} // namespace zarv

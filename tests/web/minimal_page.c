@@ -1,0 +1,24 @@
+/* The smallest emscripten page the page's load is weighed against in the
+   benchmark (measure_idle.mjs): one 640 x 480 frame, drawn from WebAssembly
+   memory into the canvas, after opening a file as the quiz does. */
+#include <emscripten.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+EM_JS(void, draw, (const unsigned char* rgba), {
+    const canvas = document.getElementById("screen");
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
+    canvas.getContext("2d").putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    performance.mark("first-frame");
+});
+
+int main(void)
+{
+    unsigned char* rgba = calloc(640 * 480, 4);
+    FILE* file = fopen("/dev/null", "r");
+    if (file != NULL) {
+        fclose(file);
+    }
+    draw(rgba);
+    return 0;
+}
