@@ -715,8 +715,8 @@ std::pair<double, double> lambert_azimuthal(double lat0, double lon0, double lat
     const double s1 = std::sin(lat0 * degree);
     const double d = a * (std::cos(lat0 * degree) / std::sqrt(1 - e2 * s1 * s1)) / (rq * std::cos(beta1));
     const double dl = (lon - lon0) * degree;
-    const double b = rq * std::sqrt(2 / (1 + std::sin(beta1) * std::sin(beta) +
-                                         std::cos(beta1) * std::cos(beta) * std::cos(dl)));
+    const double b =
+        rq * std::sqrt(2 / (1 + std::sin(beta1) * std::sin(beta) + std::cos(beta1) * std::cos(beta) * std::cos(dl)));
     return {b * d * std::cos(beta) * std::sin(dl),
             (b / d) * (std::cos(beta1) * std::sin(beta) - std::sin(beta1) * std::cos(beta) * std::cos(dl))};
 }
@@ -730,8 +730,8 @@ std::pair<double, double> dutch_grid(double lat, double lon)
                      0.705 * p - 2.340 * p * p * p * l - 0.608 * p * l * l * l - 0.008 * l * l +
                      0.148 * p * p * l * l * l;
     const double y = 463000 + 309056.544 * p + 3638.893 * l * l + 73.077 * p * p - 157.984 * p * l * l +
-                     59.788 * p * p * p + 0.433 * l - 6.439 * p * p * l * l - 0.032 * p * l +
-                     0.092 * l * l * l * l - 0.054 * p * l * l * l * l;
+                     59.788 * p * p * p + 0.433 * l - 6.439 * p * p * l * l - 0.032 * p * l + 0.092 * l * l * l * l -
+                     0.054 * p * l * l * l * l;
     return {x, y};
 }
 
@@ -921,9 +921,9 @@ std::set<std::pair<int, int>> same_colour_area(const LoadedMap& map, int x, int 
 
 TEST(Atlas, EveryProvincialCapitalLiesInAnAreaOfItsOwn)
 {
-    const char* const capitals[] = {"Groningen", "Leeuwarden", "Assen", "Zwolle", "Lelystad", "Arnhem",
-                                    "Utrecht", "Haarlem", "Den Haag", "Middelburg", "'s-Hertogenbosch",
-                                    "Maastricht"};
+    const char* const capitals[] = {"Groningen",        "Leeuwarden", "Assen",   "Zwolle",   "Lelystad",
+                                    "Arnhem",           "Utrecht",    "Haarlem", "Den Haag", "Middelburg",
+                                    "'s-Hertogenbosch", "Maastricht"};
     const test::Json& json = map_named("Nederland");
     LoadedMap map(json);
     std::map<std::pair<int, int>, std::string> owner;
