@@ -14,8 +14,9 @@ ClockReading read_clock(Machine& machine)
     return machine.host != nullptr ? machine.host->read_clock() : ClockReading{};
 }
 
-// The marker: three circles around (320, 220), captured as a 7 x 7 block. The
-// title box's first pass covers them.
+} // namespace
+
+// The title box's first pass covers the circles.
 void make_marker_sprite(Machine& machine, ProgramState& state)
 {
     set_colour(machine.console, 12);
@@ -24,8 +25,6 @@ void make_marker_sprite(Machine& machine, ProgramState& state)
     }
     capture_block(machine.console.graphics, 317, 217, 323, 223, state.marker_sprite);
 }
-
-} // namespace
 
 void title_pass(Machine& machine, ProgramState& state)
 {

@@ -11,6 +11,10 @@ namespace zarv {
 // main menu.
 NextScreen start_up(Machine& machine, ProgramState& state);
 
+// The marker: three circles around (320, 220) on the graphics screen,
+// captured as a 7 x 7 block.
+void make_marker_sprite(Machine& machine, ProgramState& state);
+
 // One pass of the title animation, without its keyboard poll.
 void title_pass(Machine& machine, ProgramState& state);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -58,6 +59,16 @@ std::vector<std::vector<int>> id_grid(const test::Json& map)
         rows.push_back(ids);
     }
     return rows;
+}
+
+// The number of a country in a map's id grid (0: not on the map).
+int grid_id(const test::Json& map, const std::string& code)
+{
+    int id = 0;
+    for (const auto& [key, value] : map["country_ids"].object) {
+        id = value.string == code ? std::stoi(key) : id;
+    }
+    return id;
 }
 
 TEST(Atlas, EveryRegionHasItsFilesInTheManifest)
@@ -372,7 +383,9 @@ TEST(Atlas, NamesAreTheCurrentDutchForms)
     };
     for (const Case& c : cases) {
         LoadedMap map(map_with(c.file));
-        const std::set<std::string> names = names_in(map, c.file);
+        // A place left out for want of room keeps its Dutch name in the list of those left out.
+        std::set<std::string> names = names_in(map, c.file);
+        names.merge(left_out_of(*map.json, c.file));
         EXPECT_EQ(names.count(c.current), 1U) << c.file << " lacks " << c.current;
         EXPECT_EQ(names.count(c.outdated), 0U) << c.file << " has " << c.outdated;
     }
@@ -598,6 +611,78 @@ TEST(Atlas, EveryStateAndItsCapitalAreAskedOrListedAsLeftOut)
     }
 }
 
+// The sovereign states that a country file may leave out: every pixel of each lies closer than the
+// marker spacing to every pixel of a neighbour that the file keeps, so that no two markers fit.
+struct Crowded {
+    const char* file;
+    const char* state;
+    const char* neighbour;
+};
+
+const Crowded crowded[] = {
+    {"zarvlan3.dat", "Bahrein", "Qatar"},
+    {"zarvlan1.dat", "Saint Kitts en Nevis", "Antigua en Barbuda"},
+    {"zarvlan1.dat", "Saint Vincent", "Saint Lucia"},
+};
+
+// The code of a country of a file's places or of those it leaves out, by its Dutch name.
+std::string code_named(const test::Json& map, const std::string& file, const std::string& name)
+{
+    for (const char* list : {"place_files", "left_out"}) {
+        for (const test::Json& entry : map[list][file].array) {
+            if (entry["name"].string == name) {
+                return entry["id"].string;
+            }
+        }
+    }
+    throw std::runtime_error(file + " knows no " + name);
+}
+
+// The map pixels of a country, by the manifest's grid.
+std::vector<std::pair<int, int>> pixels_of(const LoadedMap& map, const std::string& code)
+{
+    const int id = grid_id(*map.json, code);
+    std::vector<std::pair<int, int>> pixels;
+    for (std::size_t y = 0; y < map.ids.size(); ++y) {
+        for (std::size_t x = 0; x < map.ids[y].size(); ++x) {
+            if (id != 0 && map.ids[y][x] == id) {
+                pixels.push_back({static_cast<int>(x), static_cast<int>(y)});
+            }
+        }
+    }
+    return pixels;
+}
+
+TEST(Atlas, EveryStateIsInItsCountryFileUnlessANeighbourLeavesItNoRoom)
+{
+    const double spacing = manifest()["marker_spacing_px"].number;
+    for (const State& state : states) {
+        if (state.country_file[0] == '\0') {
+            continue;
+        }
+        SCOPED_TRACE(state.country);
+        LoadedMap map(map_with(state.country_file));
+        const std::set<std::string> names = names_in(map, state.country_file);
+        const auto out = std::find_if(std::begin(crowded), std::end(crowded), [&](const Crowded& c) {
+            return c.file == std::string(state.country_file) && c.state == std::string(state.country);
+        });
+        if (out == std::end(crowded)) {
+            EXPECT_EQ(names.count(state.country), 1U) << state.country_file << " lacks it";
+            continue;
+        }
+        EXPECT_EQ(names.count(state.country), 0U) << "it fits now: take it off the list of crowded states";
+        ASSERT_EQ(names.count(out->neighbour), 1U) << out->neighbour;
+        double farthest = 0.0;
+        for (const auto& [ax, ay] : pixels_of(map, code_named(*map.json, out->file, out->state))) {
+            for (const auto& [bx, by] : pixels_of(map, code_named(*map.json, out->file, out->neighbour))) {
+                farthest = std::max(farthest, std::hypot(ax - bx, ay - by));
+            }
+        }
+        EXPECT_GT(farthest, 0.0);
+        EXPECT_LT(farthest, spacing) << "a marker on each of it and " << out->neighbour << " would fit";
+    }
+}
+
 // ---------------------------------------------------------------- where a place lies on a map
 
 // The number after "+name=" in a projection string.
@@ -630,8 +715,8 @@ std::pair<double, double> lambert_azimuthal(double lat0, double lon0, double lat
     const double s1 = std::sin(lat0 * degree);
     const double d = a * (std::cos(lat0 * degree) / std::sqrt(1 - e2 * s1 * s1)) / (rq * std::cos(beta1));
     const double dl = (lon - lon0) * degree;
-    const double b = rq * std::sqrt(2 / (1 + std::sin(beta1) * std::sin(beta) +
-                                         std::cos(beta1) * std::cos(beta) * std::cos(dl)));
+    const double b =
+        rq * std::sqrt(2 / (1 + std::sin(beta1) * std::sin(beta) + std::cos(beta1) * std::cos(beta) * std::cos(dl)));
     return {b * d * std::cos(beta) * std::sin(dl),
             (b / d) * (std::cos(beta1) * std::sin(beta) - std::sin(beta1) * std::cos(beta) * std::cos(dl))};
 }
@@ -645,8 +730,8 @@ std::pair<double, double> dutch_grid(double lat, double lon)
                      0.705 * p - 2.340 * p * p * p * l - 0.608 * p * l * l * l - 0.008 * l * l +
                      0.148 * p * p * l * l * l;
     const double y = 463000 + 309056.544 * p + 3638.893 * l * l + 73.077 * p * p - 157.984 * p * l * l +
-                     59.788 * p * p * p + 0.433 * l - 6.439 * p * p * l * l - 0.032 * p * l +
-                     0.092 * l * l * l * l - 0.054 * p * l * l * l * l;
+                     59.788 * p * p * p + 0.433 * l - 6.439 * p * p * l * l - 0.032 * p * l + 0.092 * l * l * l * l -
+                     0.054 * p * l * l * l * l;
     return {x, y};
 }
 
@@ -836,9 +921,9 @@ std::set<std::pair<int, int>> same_colour_area(const LoadedMap& map, int x, int 
 
 TEST(Atlas, EveryProvincialCapitalLiesInAnAreaOfItsOwn)
 {
-    const char* const capitals[] = {"Groningen", "Leeuwarden", "Assen", "Zwolle", "Lelystad", "Arnhem",
-                                    "Utrecht", "Haarlem", "Den Haag", "Middelburg", "'s-Hertogenbosch",
-                                    "Maastricht"};
+    const char* const capitals[] = {"Groningen",        "Leeuwarden", "Assen",   "Zwolle",   "Lelystad",
+                                    "Arnhem",           "Utrecht",    "Haarlem", "Den Haag", "Middelburg",
+                                    "'s-Hertogenbosch", "Maastricht"};
     const test::Json& json = map_named("Nederland");
     LoadedMap map(json);
     std::map<std::pair<int, int>, std::string> owner;
@@ -918,10 +1003,7 @@ TEST(Atlas, EveryCountryMarkerLiesAtLeastHalfAsDeepAsTheCountrysHeart)
                 if (place["source"].string != "DCW" || json["spots"].has(code)) {
                     continue; // micro-states and islands keep their spots
                 }
-                int id = 0;
-                for (const auto& [key, value] : json["country_ids"].object) {
-                    id = value.string == code ? std::stoi(key) : id;
-                }
+                const int id = grid_id(json, code);
                 std::vector<std::vector<bool>> mask;
                 for (const auto& row : map.ids) {
                     std::vector<bool> own;

@@ -13,31 +13,16 @@
 // Usage: node drive_page.mjs PLAN.json
 import { chromium } from "playwright-core";
 import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
-import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync } from "node:fs";
 import { extname, join } from "node:path";
+import { canvasTo, chromiumArgs, chromiumPath, launchChromium, state, waitForState, watch as watchInto }
+  from "./page_tools.mjs";
 
 const plan = JSON.parse(readFileSync(process.argv[2], "utf8"));
 const result = { scenes: {}, refusals: {}, real: [], layouts: {}, errors: [] };
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-}
-
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync"],
-});
-
-function watch(page) {
-  page.on("console", message => {
-    if (message.type() === "error") result.errors.push(message.text());
-  });
-  page.on("pageerror", error => result.errors.push(String(error)));
-  return page;
-}
+const browser = await launchChromium();
+const watch = page => watchInto(page, result.errors);
 
 async function openPage(query, options = {}) {
   const context = options.context ||
@@ -45,24 +30,6 @@ async function openPage(query, options = {}) {
   const page = watch(await context.newPage());
   await page.goto((options.url || plan.url) + query);
   return page;
-}
-
-const state = page => page.evaluate(() => document.getElementById("screen").dataset.state ?? null);
-
-async function waitForState(page, states, timeout = 30000) {
-  await page.waitForFunction(wanted => wanted.includes(document.getElementById("screen").dataset.state), states,
-                             { timeout });
-}
-
-async function canvasTo(page, path) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  writeFileSync(path, Buffer.from(base64, "base64"));
 }
 
 // The same hash in the page and here: red, green and blue of every pixel.
@@ -289,9 +256,7 @@ for (const device of plan.layouts) {
   // A profile on disk: chromium installs nothing from an incognito window.
   const profile = mkdtempSync(join(plan.out, "profile-"));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), viewport: { width: 1280, height: 900 },
-    args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync"],
+    executablePath: chromiumPath(), viewport: { width: 1280, height: 900 }, args: chromiumArgs,
   });
   const page = watch(context.pages()[0] || await context.newPage());
   await page.goto(origin + "/index.html");

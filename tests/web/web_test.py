@@ -125,9 +125,9 @@ def same_screen(rgba_path, expected):
     return os.path.exists(rgba_path) and rgb_of(open(rgba_path, "rb").read()) == rgb_of(expected)
 
 
-def headless(binary, data, work, keys, screenshot=None, shot_dir=None):
+def headless(binary, data, work, keys, screenshot=None, shot_dir=None, options=()):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    command = [binary, "--headless", "--data", data, "--clock", CLOCK, "--keys", keys, "--idle", "1"]
+    command = [binary, "--headless", "--data", data, "--clock", CLOCK, "--keys", keys, "--idle", "1", *options]
     if screenshot:
         command += ["--screenshot", screenshot]
     if shot_dir:
@@ -135,9 +135,9 @@ def headless(binary, data, work, keys, screenshot=None, shot_dir=None):
     subprocess.run(command, cwd=work, env=env, capture_output=True, timeout=120)
 
 
-def expected_canvas(binary, data, work, name, keys):
+def expected_canvas(binary, data, work, name, keys, options=()):
     png = os.path.join(work, name + ".png")
-    headless(binary, data, work, keys, screenshot=png)
+    headless(binary, data, work, keys, screenshot=png, options=options)
     path = os.path.join(work, name + ".expected")
     open(path, "wb").write(canvas_bytes(png))
     return path
@@ -160,6 +160,21 @@ def expected_steps(binary, data, work, prefix, start_keys, tokens):
         else:
             paths.append(None)
     return paths
+
+
+def drive(script, plan, work):
+    """What the driver script saw of the plan, or None (a failed check) when
+    it could not drive the page."""
+    plan_path = os.path.join(work, "plan.json")
+    with open(plan_path, "w") as out:
+        json.dump(plan, out)
+    driven = subprocess.run(["node", os.path.join(HERE, script), plan_path], cwd=HERE, capture_output=True,
+                            text=True, timeout=900)
+    if driven.returncode != 0:
+        print(driven.stdout[-3000:], driven.stderr[-3000:])
+        check(False, "the page could be driven")
+        return None
+    return json.loads(driven.stdout.strip().splitlines()[-1])
 
 
 def first_pixel_of(png, colour):
@@ -302,16 +317,9 @@ def main():
             "offline": {"query": "?clock=%s&keys=Space%%20wait:19" % CLOCK,
                         "expected": expected_canvas(binary, data, work, "offline-menu", "Space wait:19")},
         }
-        plan_path = os.path.join(work, "plan.json")
-        with open(plan_path, "w") as out:
-            json.dump(plan, out)
-        driven = subprocess.run(["node", os.path.join(HERE, "drive_page.mjs"), plan_path], cwd=HERE,
-                                capture_output=True, text=True, timeout=900)
-        if driven.returncode != 0:
-            print(driven.stdout[-3000:], driven.stderr[-3000:])
-            check(False, "the page could be driven")
+        result = drive("drive_page.mjs", plan, work)
+        if result is None:
             return
-        result = json.loads(driven.stdout.strip().splitlines()[-1])
 
         for name, keys in SCENES:
             page = result["scenes"][name]

@@ -13,6 +13,7 @@ npm packages of package.json (GeoNames cities, Dutch country names).
 import atexit
 import collections
 import concurrent.futures
+import functools
 import gzip
 import json
 import math
@@ -684,9 +685,10 @@ def disc(radius):
 
 def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dutch):
     """A marker for each country of the file, on its own colour, and MARKER_SPACING_PX clear of the
-    others. The more important country (a state before an area, then the larger) chooses first, and
-    among its good points takes the one that takes least room from the countries still to come; one
-    that finds no point left yields and is listed."""
+    others. The more important country (a state before an area, then the larger) chooses first: a
+    point that leaves room for as many as may be of the small countries still to come, all together,
+    and among those its good points the one that takes least room from the others; one that finds no
+    point left yields and is listed."""
     options = {}
     for code in region["countries"]:
         if code not in id_of or id_of[code] not in colours:
@@ -748,16 +750,17 @@ def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dut
         later = [c for c in order[k + 1:] if (options[c]["mask"] & ~blocked).any()]
         later = [c for c in later if near_each_other(options[c]["mask"], free)]
         taken = room_taken(later, blocked)
-        # Points that would leave a later country no room at all.
-        fatal = np.zeros((MAP_H, MAP_W), dtype=bool)
-        for c in later:
-            room = options[c]["mask"] & ~blocked
-            fatal |= within_reach(room, offsets, r) >= room.sum()
+        # The countries to come whose room one marker could take whole: how many of them still fit
+        # together beside a marker at each point.
+        small = [options[c]["mask"] & ~blocked for c in order[k + 1:]]
+        small = [room for room in small if 0 < room.sum() <= kernel.sum()]
         ys, xs = np.nonzero(free)
+        fit = joint_fit_beside(ys, xs, small)
         cy, cx = o["centroid"]
-        # Deep enough (half the heart's depth) first, then as deep as the heart, but taking as little
-        # room from the countries to come as may be.
-        best = max(zip(ys, xs), key=lambda p: (not fatal[p], o["dist"][p] >= o["half_depth"], o["largest"][p],
+        # Leaving room for as many of the small countries to come as may be, deep enough (half the
+        # heart's depth) first, then as deep as the heart, taking as little room from the countries to
+        # come as may be.
+        best = max(zip(ys, xs), key=lambda p: (fit[p], o["dist"][p] >= o["half_depth"], o["largest"][p],
                                                 min(o["dist"][p], 4), -round(taken[p], 3), o["dist"][p],
                                                 -((p[0] - cy) ** 2 + (p[1] - cx) ** 2), -p[0], -p[1]))
         centre = (int(best[1]) + MAP_LEFT, int(best[0]) + MAP_TOP)
@@ -775,14 +778,89 @@ def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dut
     return placed, left_out
 
 
-def within_reach(mask, offsets, r):
-    """For each pixel, how many pixels of the mask lie at the given offsets from it."""
-    pad = np.zeros((MAP_H + 2 * r, MAP_W + 2 * r), dtype=np.int32)
-    pad[r:r + MAP_H, r:r + MAP_W] = mask
-    total = np.zeros((MAP_H, MAP_W), dtype=np.int32)
-    for dy, dx in offsets:
-        total += pad[r + dy:r + dy + MAP_H, r + dx:r + dx + MAP_W]
-    return total
+def clear_of(p, q):
+    return (p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 >= MARKER_SPACING_PX * MARKER_SPACING_PX
+
+
+def joint_fit(rooms):
+    """How many of the rooms (tuples of pixels) can take a marker each, all markers MARKER_SPACING_PX
+    apart. Rooms with a pixel clear of all the others always can; the rest are searched through, each
+    group of rooms that reach each other on its own."""
+    rooms = [room for room in rooms if room]
+    count = 0
+    found = True
+    while found:
+        found = False
+        for i, room in enumerate(rooms):
+            others = [q for j, other in enumerate(rooms) if j != i for q in other]
+            if any(all(clear_of(p, q) for q in others) for p in room):
+                count += 1
+                del rooms[i]
+                found = True
+                break
+    group = list(range(len(rooms)))
+
+    def root(i):
+        while group[i] != i:
+            i = group[i]
+        return i
+
+    for i in range(len(rooms)):
+        for j in range(i):
+            if any(not clear_of(p, q) for p in rooms[i] for q in rooms[j]):
+                group[root(i)] = root(j)
+    groups = collections.defaultdict(list)
+    for i, room in enumerate(rooms):
+        groups[root(i)].append(room)
+    return count + sum(most_markers(tuple(sorted(g, key=lambda room: (len(room), room)))) for g in groups.values())
+
+
+@functools.lru_cache(maxsize=None)
+def most_markers(rooms):
+    """The exact search of joint_fit: the most rooms that take a marker each, all apart."""
+    best = 0
+
+    def search(i, chosen):
+        nonlocal best
+        if len(chosen) + len(rooms) - i <= best:
+            return
+        if i == len(rooms):
+            best = len(chosen)
+            return
+        for p in rooms[i]:
+            if all(clear_of(p, q) for q in chosen):
+                search(i + 1, chosen + [p])
+                if best == len(rooms):
+                    return
+        search(i + 1, chosen)
+
+    search(0, [])
+    return best
+
+
+def joint_fit_beside(ys, xs, rooms):
+    """For each point (ys, xs), how many of the rooms (masks) still fit together beside a marker there."""
+    fit = np.zeros((MAP_H, MAP_W), dtype=np.int32)
+    pixels = [tuple(zip(*(a.tolist() for a in np.nonzero(room)))) for room in rooms]
+    fit[ys, xs] = joint_fit(tuple(pixels))
+    if not rooms:
+        return fit
+    py = np.array([p[0] for room in pixels for p in room])
+    px = np.array([p[1] for room in pixels for p in room])
+    owner = np.repeat(np.arange(len(rooms)), [len(room) for room in pixels])
+    # Only points within reach of a room take any of it; the points that take the same pixels agree.
+    reach = np.zeros((MAP_H, MAP_W), dtype=bool)
+    for y, x in zip(py, px):
+        reach[max(0, y - MARKER_SPACING_PX):y + MARKER_SPACING_PX + 1,
+              max(0, x - MARKER_SPACING_PX):x + MARKER_SPACING_PX + 1] = True
+    near = reach[ys, xs]
+    ys, xs = ys[near], xs[near]
+    left = (ys[:, None] - py[None, :]) ** 2 + (xs[:, None] - px[None, :]) ** 2 >= MARKER_SPACING_PX ** 2
+    patterns, which = np.unique(left, axis=0, return_inverse=True)
+    counts = [joint_fit(tuple(tuple((int(py[j]), int(px[j])) for j in np.nonzero(pattern & (owner == k))[0])
+                              for k in range(len(rooms)))) for pattern in patterns]
+    fit[ys, xs] = np.array(counts, dtype=np.int32)[which.ravel()]
+    return fit
 
 
 def near_each_other(mask_a, mask_b):
@@ -794,9 +872,11 @@ def near_each_other(mask_a, mask_b):
                 xa.max() + reach < xb.min() or xb.max() + reach < xa.min())
 
 
-# The kinds of place a list names, most important first. Population orders places within a kind.
-KINDS = ["capital", "seat of government", "provincial capital", "port", "city"]
-KIND_RANK = {"capital": 0, "seat of government": 1, "provincial capital": 2, "port": 3, "city": 3}
+# The kinds of place a list names and their order, most important first; population orders places
+# only within a rank. The capital of a country of a kingdom (Edinburgh, Cardiff, Belfast) comes
+# before the larger cities of its country.
+KIND_RANK = {"capital": 0, "seat of government": 1, "provincial capital": 2, "capital of a constituent country": 3,
+             "port": 4, "city": 4}
 # How far a marker may move, in pixels each way, to clear the others: the place stays inside it.
 MAX_SHIFT_PX = 2
 
@@ -828,10 +908,11 @@ def find_city(row, by_name, by_id):
 
 def choose_cities(region, frame, all_cities, ids, land, id_of):
     """The places of the map's list that fit: the more important first (capitals, seats of government,
-    provincial capitals, then ports and cities, each kind by population). A place whose marker is
-    closer than MARKER_SPACING_PX to one chosen before it moves up to MAX_SHIFT_PX each way, so that
-    the place stays inside its marker, and yields when that does not clear it; it is then listed
-    with the reason."""
+    provincial capitals, capitals of a kingdom's countries, then ports and cities, each kind by
+    population). A place whose marker is closer than MARKER_SPACING_PX to one chosen before it moves
+    up to MAX_SHIFT_PX each way, so that the place stays inside its marker; where that does not clear
+    it of the one place in its way, that place may move as far within its own marker too. A place
+    that is still not clear yields; it is then listed with the reason."""
     by_name, by_id = {}, {}
     for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
         by_name.setdefault((c["name"], c["country"]), c)
@@ -846,6 +927,7 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
     found.sort(key=lambda rc: (KIND_RANK[rc[0]["kind"]], -rc[1]["population"], rc[1]["cityId"]))
 
     chosen, left_out, names = [], [], set()
+    moves = {}  # the marker centres each chosen place may take, its own pixel first
     for row, c in found:
         lon_, lat_ = c["loc"]["coordinates"]
         px, py = frame.to_pixels(lon_, lat_)
@@ -877,10 +959,15 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
                                                         ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
         clear = [p for p in options if too_close(p, chosen) is None]
         if not clear:
-            near = too_close(options[0], chosen)
-            leave("%.1f px from %s, and %d px of shift do not clear it" % (near[1], near[0]["name"], MAX_SHIFT_PX))
-            continue
+            moved = move_aside(options, true, chosen, moves)
+            if moved is None:
+                near = too_close(options[0], chosen)
+                leave("%.1f px from %s, and %d px of shift of either do not clear it"
+                      % (near[1], near[0]["name"], MAX_SHIFT_PX))
+                continue
+            clear = [moved]
         centre = clear[0]
+        moves[c["cityId"]] = options
         tx, ty = true[0] - MAP_LEFT, true[1] - MAP_TOP
         place = {
             "name": name, "source": "GeoNames", "id": c["cityId"], "country": c["country"], "kind": row["kind"],
@@ -900,6 +987,36 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
         chosen.append(place)
     # The file keeps the list's order of importance.
     return chosen, left_out
+
+
+def move_aside(options, true, chosen, moves):
+    """A centre for a new place (one of options, true its own pixel) beside the one chosen place in
+    its way, moved to another of its own centres that clears both it and all the others; the two
+    shifts as small as may be. Moves that place and returns the new place's centre, or None."""
+    best = None
+    for i, p in enumerate(options):
+        near = [o for o in chosen if math.hypot(p[0] - o["centre"][0], p[1] - o["centre"][1]) < MARKER_SPACING_PX]
+        if len(near) != 1:
+            continue
+        other = near[0]
+        rest = [o for o in chosen if o is not other]
+        own = tuple(other["dot"])
+        for j, q in enumerate(moves[other["id"]]):
+            if math.hypot(p[0] - q[0], p[1] - q[1]) < MARKER_SPACING_PX or too_close(q, rest) is not None:
+                continue
+            cost = (max(abs(p[0] - true[0]), abs(p[1] - true[1])) + max(abs(q[0] - own[0]), abs(q[1] - own[1])), i, j)
+            if best is None or cost < best[0]:
+                best = (cost, p, other, q)
+    if best is None:
+        return None
+    _, p, other, q = best
+    own = tuple(other["dot"])
+    other["centre"] = list(q)
+    other["marker"] = [q[0] - 3, q[1] - 3]
+    other.pop("shift_px", None)
+    if q != own:
+        other["shift_px"] = [q[0] - own[0], q[1] - own[1]]
+    return p
 
 
 # The gazetteer: every place of the map of the Netherlands of this many people or more, and the

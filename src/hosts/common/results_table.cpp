@@ -41,7 +41,9 @@ std::string csv_line(const std::vector<std::string>& fields)
     return line + "\r\n";
 }
 
-const char* ending_text(RunEnding ending)
+} // namespace
+
+const char* run_ending_text(RunEnding ending)
 {
     switch (ending) {
     case RunEnding::completed: return "afgemaakt";
@@ -50,8 +52,6 @@ const char* ending_text(RunEnding ending)
     }
     return "onderbroken";
 }
-
-} // namespace
 
 std::string results_csv_header()
 {
@@ -67,7 +67,7 @@ std::string results_csv_row(const ResultRow& row)
                      std::to_string(q.number), utf8_of_cp437(q.place), utf8_of_cp437(q.choices[0]),
                      utf8_of_cp437(q.choices[1]), utf8_of_cp437(q.choices[2]),
                      answered ? utf8_of_cp437(q.choices[static_cast<std::size_t>(q.answer_slot - 1)]) : "",
-                     q.right ? "goed" : "fout", ending_text(row.ending)});
+                     q.right ? "goed" : "fout", run_ending_text(row.ending)});
 }
 
 std::string local_date_time()

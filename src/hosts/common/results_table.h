@@ -26,6 +26,9 @@ struct ResultRow {
     RunEnding ending = RunEnding::completed;
 };
 
+// How a run ended, as the table's last column says it: "afgemaakt", ...
+const char* run_ending_text(RunEnding ending);
+
 // The header line and one row, each ending in CR LF.
 std::string results_csv_header();
 std::string results_csv_row(const ResultRow& row);

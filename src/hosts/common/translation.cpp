@@ -12,6 +12,10 @@
 
 #ifndef __EMSCRIPTEN__
 #include <libintl.h>
+#else
+#include <cstring>
+
+#include "hosts/common/built_in_messages.h"
 #endif
 
 namespace zarv {
@@ -81,6 +85,12 @@ const char* tr(const char* message)
 #ifndef __EMSCRIPTEN__
     return gettext(message);
 #else
+    // The page is Dutch, whatever the browser's language.
+    for (const BuiltInMessage& built_in : built_in_messages()) {
+        if (std::strcmp(built_in.english, message) == 0) {
+            return built_in.dutch;
+        }
+    }
     return message;
 #endif
 }

@@ -1,0 +1,38 @@
+// The page's Resultaten panel, fed by the quiz: each run's start, each answer
+// as it is given and the run's end go to the page's script (zarvTeacher),
+// with the rows that a results file would get for them. The page keeps them
+// in the browser's own storage; nothing leaves the browser.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "hosts/common/results_table.h"
+
+namespace zarv {
+
+class PageResults : public QuizObserver {
+public:
+    // `kind_of` names what a run asks ("landen", "steden", "eigen lijst").
+    explicit PageResults(std::function<std::string(const QuizStart&)> kind_of,
+                         std::function<std::string()> clock = local_date_time);
+
+    void quiz_started(const QuizStart& start) override;
+    void question_answered(const AnsweredQuestion& question) override;
+    void quiz_ended(QuizEnd end) override;
+
+    // The program ended within a run (the error trap): the run ends as cut short.
+    void cut_short();
+
+private:
+    void finish(RunEnding ending);
+
+    std::function<std::string(const QuizStart&)> kind_of_;
+    std::function<std::string()> clock_;
+    bool running_ = false;
+    std::string started_at_;
+    QuizStart quiz_;
+    ResultsCollector rows_;
+};
+
+} // namespace zarv
