@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -196,6 +197,10 @@ TEST_P(UnwrittenFile, IsReportedAndNothingIsReplacedBlockedOrLeftEmpty)
     const std::string report = dir + ".names";
     std::vector<std::string> wrapper = within_20_seconds;
     if (c.planted == Planted::full_disk) {
+        // A chroot or a container may refuse new user namespaces altogether.
+        if (std::system("/usr/bin/unshare --user --map-root-user --mount /bin/true >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "no mount namespace can be made here (unshare --user --mount is refused)";
+        }
         wrapper = on_a_full_disk(dir, report);
     } else if (c.planted == Planted::full_output) {
         wrapper = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
