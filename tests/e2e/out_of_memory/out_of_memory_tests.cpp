@@ -97,6 +97,30 @@ std::string data_file(const std::string& name)
     return read_text_file(ZARV_SOURCE_DIR "/data/" + name);
 }
 
+// GCC says so with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool built_with_asan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool built_with_asan = true;
+#else
+constexpr bool built_with_asan = false;
+#endif
+#else
+constexpr bool built_with_asan = false;
+#endif
+
+// The binary run headless in `dir` with KEYS, its address space limited to
+// `limit_kib` by the shell, its output in `dir`/out and `dir`/err; its status.
+int run_with_memory_limit(const std::string& dir, int limit_kib, const std::string& keys)
+{
+    const std::string command = "cd '" + dir + "' && bash -c 'ulimit -v " + std::to_string(limit_kib) +
+                                "; exec \"$0\" \"$@\"' '" + ZARV_BINARY + "' --headless --keys '" + keys +
+                                "' >out 2>err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(OutOfMemory, AnEndlessItemReadFromMemoryEndsInTheTrapWithStatus1)
 {
     ProgramRun run;
@@ -131,22 +155,12 @@ TEST(OutOfMemory, AnEndlessItemReadFromMemoryEndsInTheTrapWithStatus1)
 // sanitizer build through its own operator new.
 TEST(OutOfMemory, TheBinaryUnderAnAddressSpaceLimitEndsInTheTrapWithStatus1)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
-#endif
-#endif
+    if (built_with_asan) {
+        GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
+    }
     const std::string dir = temp_directory();
     write_file(dir + "/zarvtek5.pcx", data_file("zarvtek5.pcx"));
-    const std::string limit_kib = "60000";
-    auto run_limited = [&](const std::string& keys) {
-        const std::string command = "cd '" + dir + "' && bash -c 'ulimit -v " + limit_kib + "; exec \"$0\" \"$@\"' '" +
-                                    ZARV_BINARY + "' --headless --keys '" + keys + "' >out 2>err";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto run_limited = [&](const std::string& keys) { return run_with_memory_limit(dir, 60000, keys); };
     // The limit leaves the program room for an ordinary quiz.
     write_file(dir + "/zarvlan4.dat", read_text_file(ZARV_TEST_FILES "/places/six.dat"));
     ASSERT_EQ(run_limited(quiz_keys + " Esc Esc E"), 0) << read_text_file(dir + "/err");
@@ -173,25 +187,17 @@ TEST(OutOfMemory, TheBinaryUnderAnAddressSpaceLimitEndsInTheTrapWithStatus1)
 // memory" as its start-up failure (never an internal error) with status 1.
 TEST(OutOfMemory, TheBinaryWithoutRoomForItsDataSaysOutOfMemoryWithStatus1)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
-#endif
-#endif
+    if (built_with_asan) {
+        GTEST_SKIP() << "ASan aborts on exhausted memory; the build without it runs this";
+    }
     const std::string dir = temp_directory();
     struct Outcome {
         int status;
         std::string out, err;
     };
     auto run_limited = [&](int limit_kib) {
-        const std::string command = "cd '" + dir + "' && bash -c 'ulimit -v " + std::to_string(limit_kib) +
-                                    "; exec \"$0\" \"$@\"' '" + ZARV_BINARY +
-                                    "' --headless --keys 'Space E' >out 2>err";
-        const int status = std::system(command.c_str());
-        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(dir + "/out"),
-                       read_text_file(dir + "/err")};
+        const int status = run_with_memory_limit(dir, limit_kib, "Space E");
+        return Outcome{status, read_text_file(dir + "/out"), read_text_file(dir + "/err")};
     };
     auto loaded = [](const Outcome& o) {
         return o.err.find("error while loading shared libraries") == std::string::npos;
