@@ -114,39 +114,31 @@ std::string cp437_of_utf8(const std::string& text, int* missing)
     return out;
 }
 
-namespace {
-
-// The character that starts at `i`, strictly: no overlong form, no surrogate,
-// nothing above U+10FFFF. False for bytes that are not UTF-8.
-bool next_code(const std::string& text, std::size_t& i, char32_t& code)
+std::size_t utf8_sequence_at(std::string_view text, std::size_t at, char32_t& code)
 {
-    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80) {
         code = lead;
-        ++i;
-        return true;
+        return 1;
     }
     const std::size_t extra = lead > 0xF4 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= text.size()) {
-        return false;
+    if (extra == 0 || at + extra >= text.size()) {
+        return 0;
     }
     code = extra == 3 ? lead & 0x07U : extra == 2 ? lead & 0x0FU : lead & 0x1FU;
     for (std::size_t k = 1; k <= extra; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + k]);
+        const auto byte = static_cast<unsigned char>(text[at + k]);
         if ((byte & 0xC0) != 0x80) {
-            return false;
+            return 0;
         }
         code = (code << 6) | (byte & 0x3FU);
     }
     constexpr char32_t smallest[4] = {0, 0x80, 0x800, 0x10000};
     if (code < smallest[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-        return false;
+        return 0;
     }
-    i += extra + 1;
-    return true;
+    return extra + 1;
 }
-
-} // namespace
 
 bool convert_utf8_to_cp437(const std::string& text, std::string& out, Utf8Fault& fault)
 {
@@ -154,10 +146,12 @@ bool convert_utf8_to_cp437(const std::string& text, std::string& out, Utf8Fault&
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
         char32_t code = 0;
-        if (!next_code(text, i, code)) {
+        const std::size_t length = utf8_sequence_at(text, at, code);
+        if (length == 0) {
             fault = {at, 0};
             return false;
         }
+        i += length;
         if (code < 0x80) {
             out += static_cast<char>(code);
             continue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zarv {
 
@@ -21,6 +22,11 @@ std::u32string decode_utf8(const std::string& text);
 // A UTF-8 text in code page 437; characters it lacks are left out and
 // counted in `missing` when given.
 std::string cp437_of_utf8(const std::string& text, int* missing = nullptr);
+
+// The length of the well-formed UTF-8 sequence at `at`, with its character
+// in `code`: no overlong form, no surrogate, nothing above U+10FFFF. 0 for
+// bytes that are not UTF-8.
+std::size_t utf8_sequence_at(std::string_view text, std::size_t at, char32_t& code);
 
 // Where a UTF-8 text cannot become code page 437: the byte offset, and the
 // character there (0 when the bytes there are not UTF-8).

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "hosts/common/cp437_unicode.h"
+
 namespace zarv {
 
 namespace {
@@ -11,44 +13,10 @@ namespace {
 // character a terminal shows (not a control), or 0.
 std::size_t shown_character_length(std::string_view text, std::size_t at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead >= 0x20 && lead < 0x7F) {
-        return 1;
-    }
-    std::size_t length = 0;
     char32_t code = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1FU;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0FU;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07U;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(at + i) & 0x3FU);
-    }
-    const bool control = code >= 0x80 && code <= 0x9F;
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (code < least || code > 0x10FFFF || surrogate || control) {
-        return 0;
-    }
-    return length;
+    const std::size_t length = utf8_sequence_at(text, at, code);
+    const bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F);
+    return control ? 0 : length;
 }
 
 } // namespace
