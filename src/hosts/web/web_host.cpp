@@ -11,6 +11,7 @@
 
 #include "hosts/common/display_palette.h"
 #include "hosts/common/key_table.h"
+#include "hosts/web/page_data.h"
 #include "platform/machine.h"
 
 namespace zarv {
@@ -51,8 +52,6 @@ EM_JS(void, page_refuse, (const char* message), { zarvPage.refuse(UTF8ToString(m
 EM_JS(int, page_contrast, (), { return zarvPage.contrast() ? 1 : 0; });
 
 EM_JS(void, page_set_contrast, (int on), { zarvPage.setContrast(on !== 0); });
-
-EM_JS(int, page_data_ready, (), { return zarvPage.dataReady() ? 1 : 0; });
 
 // The program sleeps until the next displayed frame (Asyncify unwinds it).
 EM_JS(void, page_next_frame, (), {
@@ -219,15 +218,17 @@ void WebHost::present(const Machine& machine)
 // The data files come after the code in the page, and are unpacked once the
 // title's first frame shows. The title reads no file, and takes no key until
 // they are there, so neither live play nor a replay can tell.
-void WebHost::wait_for_data(const Machine& machine)
+void WebHost::wait_for_data(Machine& machine)
 {
     if (data_ready_) {
         return;
     }
     present(machine);
-    while (page_data_ready() == 0) {
+    const MemoryFolder* folder = nullptr;
+    while ((folder = page_data_folder()) == nullptr) {
         page_next_frame();
     }
+    machine.files.memory_folder = *folder;
     data_ready_ = true;
 }
 
