@@ -197,7 +197,6 @@ void refuse_page(const std::string& message)
 
 WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script)
 {
-    page_claim_keys(page_claimed_keys().c_str());
     page_mark(options_.replay ? "replaying" : "running", -1);
 }
 
@@ -217,13 +216,16 @@ void WebHost::present(const Machine& machine)
 
 // The data files come after the code in the page, and are unpacked once the
 // title's first frame shows. The title reads no file, and takes no key until
-// they are there, so neither live play nor a replay can tell.
+// they are there, so neither live play nor a replay can tell. The keys that
+// the page keeps from the browser are claimed then too: nothing before the
+// first frame waits for them.
 void WebHost::wait_for_data(Machine& machine)
 {
     if (data_ready_) {
         return;
     }
     present(machine);
+    page_claim_keys(page_claimed_keys().c_str());
     const MemoryFolder* folder = nullptr;
     while ((folder = page_data_folder()) == nullptr) {
         page_next_frame();
