@@ -45,6 +45,9 @@ const MemoryFolder* page_data_folder()
     std::size_t at = 0;   // in the bytes
     while (from < list.size()) {
         const std::size_t blank = list.find(' ', from);
+        if (blank == std::string::npos) {
+            break;
+        }
         const std::size_t end = std::min(list.find(' ', blank + 1), list.size());
         const std::size_t size = std::stoul(list.substr(blank + 1, end - blank - 1));
         (*folder)[list.substr(from, blank - from)] = bytes.substr(at, size);
