@@ -53,6 +53,15 @@ EM_JS(int, page_contrast, (), { return zarvPage.contrast() ? 1 : 0; });
 
 EM_JS(void, page_set_contrast, (int on), { zarvPage.setContrast(on !== 0); });
 
+// The time of day in hundredths of a second, from the browser's own clock:
+// cheaper than the C library's local time, whose first call sets up time
+// zones before the first frame.
+EM_JS(int, page_clock_hundredths, (), {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
+           Math.floor(now.getMilliseconds() / 10);
+});
+
 // The program sleeps until the next displayed frame (Asyncify unwinds it).
 EM_JS(void, page_next_frame, (), {
     Asyncify.handleSleep(wake_up => requestAnimationFrame(() => wake_up()));
@@ -202,7 +211,11 @@ WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(opt
 
 ClockReading WebHost::read_clock()
 {
-    return replay_clock(options_.clock, options_.script);
+    if (options_.clock || options_.script.clock) {
+        return replay_clock(options_.clock, options_.script);
+    }
+    const int hundredths = page_clock_hundredths();
+    return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
 }
 
 void WebHost::present(const Machine& machine)
