@@ -14,7 +14,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define ZARV_LOOKUP_BY_SHUFFLE 1
 #endif
 
@@ -144,12 +144,34 @@ void colours_of_plain(const uint8_t* indices, uint32_t* out, int count, const st
     }
     colours_of_plain(indices + i, out + i, count - i, colours);
 }
+
+// Where the processor has 64-byte registers, the sixteen colours fill one,
+// and a single permutation looks up sixteen pixels.
+[[gnu::target("avx512f")]] void colours_of_permuted(const uint8_t* indices, uint32_t* out, int count,
+                                                    const std::array<uint32_t, 16>& colours)
+{
+    const __m512i table = _mm512_loadu_si512(colours.data());
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // The zero-masked forms: the plain ones start from an undefined
+        // register, which GCC 12 takes for an uninitialised variable.
+        const __m512i index =
+            _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)));
+        _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi32(0xFFFF, index, table));
+    }
+    colours_of_plain(indices + i, out + i, count - i, colours);
+}
 #endif
 
 void colours_of(const uint8_t* indices, uint32_t* out, int count, const std::array<uint32_t, 16>& colours)
 {
 #if defined(ZARV_LOOKUP_BY_SHUFFLE)
+    static const bool permute = __builtin_cpu_supports("avx512f") != 0;
     static const bool shuffle = __builtin_cpu_supports("ssse3") != 0;
+    if (permute) {
+        colours_of_permuted(indices, out, count, colours);
+        return;
+    }
     if (shuffle) {
         colours_of_shuffled(indices, out, count, colours);
         return;
