@@ -621,10 +621,18 @@ void SdlHost::present(const Machine& machine, bool whole)
     }
     rects_.clear();
     if (whole) {
+        // Black around the picture; the picture's own area is drawn whole below.
         const int bytes_per_pixel = surface->format->BytesPerPixel;
+        const int right = area_.x + area_.width;
         for (int y = 0; y < surface->h; ++y) {
-            std::memset(static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, 0,
-                        static_cast<std::size_t>(surface->w * bytes_per_pixel));
+            uint8_t* line = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            if (y < area_.y || y >= area_.y + area_.height) {
+                std::memset(line, 0, static_cast<std::size_t>(surface->w * bytes_per_pixel));
+                continue;
+            }
+            std::memset(line, 0, static_cast<std::size_t>(area_.x * bytes_per_pixel));
+            std::memset(line + static_cast<std::ptrdiff_t>(right) * bytes_per_pixel, 0,
+                        static_cast<std::size_t>((surface->w - right) * bytes_per_pixel));
         }
     }
     for (const Change& change : changes_) {
