@@ -7,6 +7,7 @@
 #include "frame/start_up.h"
 #include "hosts/common/cp437_unicode.h"
 #include "hosts/common/display_palette.h"
+#include "hosts/web/page_data.h"
 #include "list_file.h"
 #include "maps/picture_loader.h"
 #include "platform/errors.h"
@@ -184,8 +185,12 @@ const uint8_t* zarv_editor_map(const char* key)
         if (region.key != key) {
             continue;
         }
+        const MemoryFolder* data = page_data_folder();
+        if (data == nullptr) {
+            return nullptr;
+        }
         auto machine = std::make_unique<Machine>();
-        machine->files.directory = "/data";
+        machine->files.memory_folder = *data;
         set_screen_mode(machine->console, ScreenMode::graphics);
         try {
             load_map_picture(*machine, region.map_picture_file);

@@ -73,7 +73,6 @@ int main()
         auto machine = std::make_unique<zarv::Machine>();
         auto state = std::make_unique<zarv::ProgramState>();
         machine->host = &host;
-        machine->files.directory = "/data";
         machine->quiz_observer = &results;
         state->own_list = list;
         const zarv::ProgramResult result = zarv::run_program(*machine, *state);

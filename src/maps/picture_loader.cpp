@@ -106,8 +106,9 @@ private:
     std::size_t row_offset_ = 0;
     std::size_t finished_offset_ = no_row;
     unsigned current_ = 0;
-    // A run may start at any byte of a row and is stored 64 bytes long.
-    alignas(64) std::array<std::array<uint8_t, row_bytes + 64>, 2> rows_{};
+    // A run may start at any byte of a row and is stored 64 bytes long; the
+    // second of two codes stored together may start up to 63 bytes past the end.
+    alignas(64) std::array<std::array<uint8_t, row_bytes + 128>, 2> rows_{};
 };
 
 // Stores 64 bytes of `value` from `at`, `width` bytes a store: a run of any
@@ -130,9 +131,12 @@ template <int width> [[gnu::always_inline]] inline void store_64(uint8_t* at, ui
 // The 64 bytes from `block` read as codes, for each position whatever it
 // holds: a code's count and value as if a code stood there, and bit i of the
 // result set where byte i has a run code's mark (its top two bits set). The
-// byte after the 64 is read too.
-inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[64], uint8_t (&values)[64])
+// byte after the 64 is read too. Position 64 holds a code that stores
+// nothing, for the loop that takes codes two at a time.
+inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[65], uint8_t (&values)[65])
 {
+    counts[64] = 0;
+    values[64] = 0;
 #if defined(__SSE2__)
     const __m128i top_two = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i low_six = _mm_set1_epi8(0x3F);
@@ -212,16 +216,31 @@ template <typename Source, int width> [[gnu::always_inline]] inline int32_t deco
         // code before it.
         uint64_t carry = 0;
         while (limit - cursor > 64) {
-            uint8_t counts[64];
-            uint8_t values[64];
+            uint8_t counts[65];
+            uint8_t values[65];
             const uint64_t marks = read_block(cursor, counts, values);
             const uint64_t starts = marks & ~carry;
             const uint64_t ends = (((starts << 1) | odd_bits) - starts) ^ odd_bits;
             const uint64_t taken = ends ^ (marks | carry);
             carry = (ends & marks) >> 63;
-            for (uint64_t codes = ~taken; codes != 0; codes &= codes - 1) {
-                const auto index = static_cast<unsigned>(std::countr_zero(codes));
-                if (!put(values[index], counts[index])) {
+            // Two codes a turn, with one test of the row's end for both:
+            // half the branches. When one code is left, the second is the
+            // one at position 64, which stores nothing.
+            for (uint64_t codes = ~taken; codes != 0;) {
+                const auto first = static_cast<unsigned>(std::countr_zero(codes));
+                codes &= codes - 1;
+                const auto second = static_cast<unsigned>(std::countr_zero(codes));
+                codes &= codes - 1;
+                store_64<width>(row + done, values[first]);
+                const std::ptrdiff_t middle = done + counts[first];
+                store_64<width>(row + middle, values[second]);
+                const std::ptrdiff_t end = middle + counts[second];
+                if (end < std::ptrdiff_t{PlaneRows::row_bytes}) [[likely]] {
+                    done = end;
+                    continue;
+                }
+                // A row ends at one of them: put both again, one at a time.
+                if (!put(values[first], counts[first]) || !put(values[second], counts[second])) {
                     return 0;
                 }
             }
@@ -257,16 +276,18 @@ template <typename Source> [[gnu::noinline]] int32_t decode_rows_narrow(PlaneRow
 }
 
 // Where the processor has them, runs are stored 32 or 64 bytes a store:
-// a third to a half less time for a map.
+// a third to a half less time for a map. The bit instructions that come with
+// them (tzcnt, blsr) find the next code in one step each, not two.
 #if defined(__x86_64__) && !defined(__AVX2__) && (defined(__GNUC__) || defined(__clang__))
 #define ZARV_WIDE_STORES 1
-template <typename Source> [[gnu::noinline, gnu::target("avx2")]] int32_t decode_rows_32(PlaneRows& out, Source& source)
+template <typename Source>
+[[gnu::noinline, gnu::target("avx2,bmi")]] int32_t decode_rows_32(PlaneRows& out, Source& source)
 {
     return decode_rows<Source, 32>(out, source);
 }
 
 template <typename Source>
-[[gnu::noinline, gnu::target("avx512bw")]] int32_t decode_rows_64(PlaneRows& out, Source& source)
+[[gnu::noinline, gnu::target("avx512bw,bmi")]] int32_t decode_rows_64(PlaneRows& out, Source& source)
 {
     return decode_rows<Source, 64>(out, source);
 }
@@ -275,9 +296,11 @@ template <typename Source>
 int widest_store()
 {
 #if defined(ZARV_WIDE_STORES)
-    static const int widest = __builtin_cpu_supports("avx512bw") != 0 ? 64
-                              : __builtin_cpu_supports("avx2") != 0   ? 32
-                                                                      : 16;
+    static const bool bit_ops = __builtin_cpu_supports("bmi") != 0;
+    static const int widest = !bit_ops                                  ? 16
+                              : __builtin_cpu_supports("avx512bw") != 0 ? 64
+                              : __builtin_cpu_supports("avx2") != 0     ? 32
+                                                                        : 16;
     return widest;
 #else
     return 16;

@@ -145,7 +145,7 @@ def report(label, quiz, yardstick, scale, unit, goal):
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5
-    server, display = start_display(first=141, options=("-br",))
+    server, display = start_display(options=("-br",))
     work = tempfile.mkdtemp(prefix="zarv-measure-")
     env = dict(os.environ, DISPLAY=display, ASAN_OPTIONS="detect_leaks=0")
     try:

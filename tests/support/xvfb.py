@@ -1,22 +1,33 @@
 """A private X display for the window's tests and measurements."""
 import os
+import select
 import subprocess
 import time
 
 
-def start_display(first=91, options=()):
-    """A 1024 x 768 X server; `options` go to Xvfb as well (-br: a black root)."""
-    for number in range(first, first + 50):
-        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp", *options],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                return server, ":%d" % number
-            time.sleep(0.05)
+def start_display(options=()):
+    """A 1024 x 768 X server; `options` go to Xvfb as well (-br: a black root).
+    The server picks a free display number itself and says which, so that
+    tests and sessions side by side never share or fight over one."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                               *options], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    os.close(write_end)
+    said = b""
+    deadline = time.time() + 30
+    with os.fdopen(read_end, "rb", buffering=0) as answer:
+        while not said.endswith(b"\n") and time.time() < deadline:
+            if not select.select([answer], [], [], 0.5)[0]:
+                continue
+            chunk = answer.read(16)
+            if not chunk:
+                break
+            said += chunk
+    if not said.strip().isdigit():
         server.kill()
-    raise SystemExit("no X display could be started")
+        server.wait()
+        raise SystemExit("no X display could be started (Xvfb said %r)" % said)
+    return server, ":" + said.strip().decode()
 
 
 def close_window(display, window):

@@ -62,15 +62,15 @@ writeFileSync(minimalPage, `<!doctype html><html><body style="margin:0;backgroun
   });
 </script></body></html>`);
 
-// The smallest emscripten page: its runtime (with the file system, as the
-// quiz has one) in one file, drawing one frame from WebAssembly memory.
+// The smallest emscripten page: its runtime (without a file system, as the
+// quiz has none) in one file, drawing one frame from WebAssembly memory.
 let emscriptenPage = null;
 try {
   const shell = join(work, "shell.html");
   writeFileSync(shell, `<!doctype html><html><body style="margin:0;background:#000">
 <canvas id="screen" width="640" height="480"></canvas>{{{ SCRIPT }}}</body></html>`);
   emscriptenPage = join(work, "emscripten.html");
-  execFileSync("emcc", ["-Oz", "-sSINGLE_FILE=1", "-sFORCE_FILESYSTEM=1", "-sENVIRONMENT=web", "-sMINIFY_HTML=0",
+  execFileSync("emcc", ["-Oz", "-sSINGLE_FILE=1", "-sFILESYSTEM=0", "-sENVIRONMENT=web", "-sMINIFY_HTML=0",
                         "--shell-file", shell,
                         join(here, "minimal_page.c"), "-o", emscriptenPage],
                { env: { ...process.env, NODE_PATH: "/usr/share/nodejs" }, stdio: "ignore" });

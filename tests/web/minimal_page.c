@@ -1,8 +1,7 @@
 /* The smallest emscripten page the page's load is weighed against in the
    benchmark (measure_idle.mjs): one 640 x 480 frame, drawn from WebAssembly
-   memory into the canvas, after opening a file as the quiz does. */
+   memory into the canvas. */
 #include <emscripten.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 EM_JS(void, draw, (const unsigned char* rgba), {
@@ -15,10 +14,6 @@ EM_JS(void, draw, (const unsigned char* rgba), {
 int main(void)
 {
     unsigned char* rgba = calloc(640 * 480, 4);
-    FILE* file = fopen("/dev/null", "r");
-    if (file != NULL) {
-        fclose(file);
-    }
     draw(rgba);
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "hosts/common/display_palette.h"
 #include "hosts/common/key_table.h"
+#include "hosts/web/page_data.h"
 #include "platform/machine.h"
 
 namespace zarv {
@@ -52,7 +53,14 @@ EM_JS(int, page_contrast, (), { return zarvPage.contrast() ? 1 : 0; });
 
 EM_JS(void, page_set_contrast, (int on), { zarvPage.setContrast(on !== 0); });
 
-EM_JS(int, page_data_ready, (), { return zarvPage.dataReady() ? 1 : 0; });
+// The time of day in hundredths of a second, from the browser's own clock:
+// cheaper than the C library's local time, whose first call sets up time
+// zones before the first frame.
+EM_JS(int, page_clock_hundredths, (), {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
+           Math.floor(now.getMilliseconds() / 10);
+});
 
 // The program sleeps until the next displayed frame (Asyncify unwinds it).
 EM_JS(void, page_next_frame, (), {
@@ -198,13 +206,16 @@ void refuse_page(const std::string& message)
 
 WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script)
 {
-    page_claim_keys(page_claimed_keys().c_str());
     page_mark(options_.replay ? "replaying" : "running", -1);
 }
 
 ClockReading WebHost::read_clock()
 {
-    return replay_clock(options_.clock, options_.script);
+    if (options_.clock || options_.script.clock) {
+        return replay_clock(options_.clock, options_.script);
+    }
+    const int hundredths = page_clock_hundredths();
+    return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
 }
 
 void WebHost::present(const Machine& machine)
@@ -218,16 +229,21 @@ void WebHost::present(const Machine& machine)
 
 // The data files come after the code in the page, and are unpacked once the
 // title's first frame shows. The title reads no file, and takes no key until
-// they are there, so neither live play nor a replay can tell.
-void WebHost::wait_for_data(const Machine& machine)
+// they are there, so neither live play nor a replay can tell. The keys that
+// the page keeps from the browser are claimed then too: nothing before the
+// first frame waits for them.
+void WebHost::wait_for_data(Machine& machine)
 {
     if (data_ready_) {
         return;
     }
     present(machine);
-    while (page_data_ready() == 0) {
+    page_claim_keys(page_claimed_keys().c_str());
+    const MemoryFolder* folder = nullptr;
+    while ((folder = page_data_folder()) == nullptr) {
         page_next_frame();
     }
+    machine.files.memory_folder = *folder;
     data_ready_ = true;
 }
 

@@ -49,7 +49,7 @@ private:
     void present(const Machine& machine);
     void take_page_keys(Machine& machine);
     void replay_script(Machine& machine);
-    void wait_for_data(const Machine& machine);
+    void wait_for_data(Machine& machine);
 
     WebOptions options_;
     ScriptPlayer player_;
