@@ -1,6 +1,8 @@
 // Question order and answer choices.
 #include "places/question_order.h"
 
+#include <array>
+
 namespace zarv {
 
 Text& choice_text(ChoiceSet& choices, int16_t slot)
@@ -22,18 +24,18 @@ void build_question_order(RandomGenerator& generator, PlaceTable& table)
 {
     const int16_t count = table.place_count;
     auto& order = table.question_order;
+    // A draw is refused when it equals any of entries 1 to k: the places
+    // drawn so far, kept here to be looked up at once, and what entry k holds
+    // before it is drawn (0, so that 0 is never a question).
+    std::array<bool, place_capacity + 1> drawn{};
     for (int16_t k = 1; k <= count; ++k) {
-        // Entry k still holds 0, so a candidate 0 always meets an equal entry.
+        const int16_t before = order[static_cast<std::size_t>(k)];
         int16_t candidate = 0;
-        bool taken = true;
-        while (taken) {
+        do {
             candidate = rounded_draw(generator, count);
-            taken = false;
-            for (int16_t i = 1; i <= k && !taken; ++i) {
-                taken = order[static_cast<std::size_t>(i)] == candidate;
-            }
-        }
+        } while (candidate == before || drawn[static_cast<std::size_t>(candidate)]);
         order[static_cast<std::size_t>(k)] = candidate;
+        drawn[static_cast<std::size_t>(candidate)] = true;
     }
 }
 

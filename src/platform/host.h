@@ -4,9 +4,10 @@
 //
 // Call order: the program reads the clock once at start-up (read_clock), then
 // calls on_poll at the start of every poll_key for as long as it runs; around
-// a command that it runs and waits for, before_blocking once and then
-// while_blocked every few milliseconds until the command ends. When the
-// program has ended, main calls on_program_end once.
+// a command that it runs and waits for, before_blocking once the command has
+// started (not when it could not be started) and then while_blocked every few
+// milliseconds until the command ends. When the program has ended, main calls
+// on_program_end once.
 #pragma once
 
 #include "platform/random.h"
@@ -28,8 +29,9 @@ public:
     // program (a closed window) with end_program.
     virtual void on_poll(Machine& machine) = 0;
 
-    // The program is about to wait for something outside it (a command): show
-    // the screen as it stands, so that nothing stale stays on view.
+    // The program is about to wait for something outside it (a command that
+    // has just started): show the screen as it stands, so that nothing stale
+    // stays on view. The command runs meanwhile.
     virtual void before_blocking(Machine& machine) { (void)machine; }
 
     // While the program waits: keep the window alive. It may end the program

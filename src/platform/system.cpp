@@ -243,15 +243,13 @@ std::string interpreter_file(const SystemState& system, const std::string& name)
 // Starts the interpreter and waits for it; returns 0 or the errno of a start
 // that failed. The child's output goes to the null device: these commands
 // print nothing on the system the quiz was made for. With a machine that has
-// a host, the host is shown the screen first and gets its turn while the
-// command runs; the child runs in a process group of its own, so that ending
-// it ends whatever it started.
+// a host, the host is shown the screen once the command has started (its
+// turn then overlaps the command's own start instead of delaying it) and gets
+// its turn while the command runs; the child runs in a process group of its
+// own, so that ending it ends whatever it started.
 int start_and_wait(const SystemState& system, const std::string& interpreter, const Text& command, Machine* machine)
 {
     Host* host = machine != nullptr ? machine->host : nullptr;
-    if (host != nullptr) {
-        host->before_blocking(*machine);
-    }
 #if defined(ZARV_HAS_SPAWN)
     const std::string file = interpreter_file(system, interpreter);
     if (file.empty()) {
@@ -297,6 +295,9 @@ int start_and_wait(const SystemState& system, const std::string& interpreter, co
     if (failure != 0) {
         return failure;
     }
+    if (host != nullptr) {
+        host->before_blocking(*machine);
+    }
     const int child_end = host != nullptr ? child_end_descriptor(child) : -1;
     struct Closer {
         int fd;
@@ -316,16 +317,20 @@ int start_and_wait(const SystemState& system, const std::string& interpreter, co
         }
     }
     return 0;
-#elif defined(_WIN32)
+#else
     (void)system;
+    if (host != nullptr) {
+        host->before_blocking(*machine);
+    }
+#if defined(_WIN32)
     const intptr_t result =
         _spawnl(_P_WAIT, interpreter.c_str(), interpreter.c_str(), run_one_command, command.c_str(), nullptr);
     return result == -1 ? errno : 0;
 #else
-    (void)system;
     (void)interpreter;
     (void)command;
     return 0; // no processes here: the command has no effect beyond being run
+#endif
 #endif
 }
 

@@ -56,8 +56,8 @@ std::string command_interpreter(const SystemState& system);
 // the interpreter ends, or the wait is abandoned, whatever is left of the
 // group gets SIGTERM, then SIGKILL after at most a second, and is reaped.
 void run_command(SystemState& system, const Text& command);
-// The same on the machine: its host shows the screen before the command runs
-// and gets its turn while it runs (see Host::while_blocked).
+// The same on the machine: its host shows the screen as the command starts
+// and gets its turn while it runs (see Host::before_blocking).
 void run_command(Machine& machine, const Text& command);
 
 // Ends the command that runs, if one does, as above. For the ways out that

@@ -59,6 +59,48 @@ TEST(QuestionOrder, IsAPermutationForEveryCount)
     }
 }
 
+// The order as drawn by looking through entries 1 to k for every draw.
+void scanned_order(RandomGenerator& generator, PlaceTable& table)
+{
+    for (int16_t k = 1; k <= table.place_count; ++k) {
+        int16_t candidate = 0;
+        bool taken = true;
+        while (taken) {
+            candidate = rounded_draw(generator, table.place_count);
+            taken = false;
+            for (int16_t i = 1; i <= k; ++i) {
+                taken = taken || table.question_order[static_cast<std::size_t>(i)] == candidate;
+            }
+        }
+        table.question_order[static_cast<std::size_t>(k)] = candidate;
+    }
+}
+
+TEST(QuestionOrder, DrawsAsLookingThroughTheEntriesSoFar)
+{
+    // From a cleared order and from one left by a longer list, which holds
+    // other numbers where a draw is still to come; the generator must end
+    // where the scan leaves it too.
+    for (int16_t n = 1; n <= 120; ++n) {
+        for (const bool left_over : {false, true}) {
+            PlaceTable expected;
+            if (left_over) {
+                for (std::size_t k = 1; k <= 120; ++k) {
+                    expected.question_order[k] = static_cast<int16_t>(121 - k);
+                }
+            }
+            expected.place_count = n;
+            PlaceTable actual = expected;
+            RandomGenerator reference = seeded(n * 3.75);
+            RandomGenerator generator = seeded(n * 3.75);
+            scanned_order(reference, expected);
+            build_question_order(generator, actual);
+            ASSERT_EQ(actual.question_order, expected.question_order) << "count " << n << ", left over " << left_over;
+            ASSERT_EQ(next_random(generator), next_random(reference)) << "count " << n;
+        }
+    }
+}
+
 TEST(QuestionOrder, TheLastPlaceTendsToComeLater)
 {
     // With two places, place 1 is asked first in two runs out of three.

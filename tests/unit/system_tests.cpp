@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "support/test_support.h"
@@ -121,6 +123,46 @@ TEST(RunCommand, WhatACommandLeavesRunningEndsWithIt)
         ASSERT_FALSE(left.empty()) << trap;
         EXPECT_TRUE(is_gone(left)) << trap;
     }
+}
+
+// The host's turn comes once the command has started, so that what the host
+// does then overlaps the command's start; a command that cannot be started
+// gives it no turn.
+TEST(RunCommand, TheHostsTurnComesOnceTheCommandHasStarted)
+{
+    struct TurnHost : Host {
+        int turns = 0;
+        bool child_there = false;
+        ClockReading read_clock() override { return {}; }
+        void on_poll(Machine&) override {}
+        void before_blocking(Machine&) override
+        {
+            ++turns;
+            siginfo_t info{};
+            child_there = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0; // ECHILD without one
+        }
+        void on_program_end(Machine&, int, const Text&, bool) override {}
+    };
+    RecordingInterpreter interpreter;
+    for (const bool startable : {true, false}) {
+        TurnHost host;
+        Machine machine;
+        machine.host = &host;
+        const std::string comspec = startable ? interpreter.path : interpreter.dir + "/missing.sh";
+        machine.system.environment = [&](const std::string& name) {
+            return name == "COMSPEC" ? std::optional<std::string>(comspec) : std::nullopt;
+        };
+        uint8_t error = 0;
+        try {
+            run_command(machine, "break off");
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, startable ? 0 : 5);
+        EXPECT_EQ(host.turns, startable ? 1 : 0);
+        EXPECT_EQ(host.child_there, startable);
+    }
+    EXPECT_EQ(test::read_text_file(interpreter.log), "-c|break off|\n");
 }
 
 TEST(RunCommand, TheBreakSettingFollowsTheCommands)

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define ZARV_LOOKUP_BY_SHUFFLE 1
 #endif
 
@@ -35,8 +35,6 @@ namespace {
 
 constexpr const char* window_title = "ZARV Quiz";
 constexpr double title_message_seconds = 3.0;
-// How long the first frame waits for the window to be shown.
-constexpr double first_frame_wait_seconds = 0.25;
 // More changed stretches than this in one frame are sent as one rectangle.
 constexpr std::size_t most_rectangles = 64;
 
@@ -146,12 +144,34 @@ void colours_of_plain(const uint8_t* indices, uint32_t* out, int count, const st
     }
     colours_of_plain(indices + i, out + i, count - i, colours);
 }
+
+// Where the processor has 64-byte registers, the sixteen colours fill one,
+// and a single permutation looks up sixteen pixels.
+[[gnu::target("avx512f")]] void colours_of_permuted(const uint8_t* indices, uint32_t* out, int count,
+                                                    const std::array<uint32_t, 16>& colours)
+{
+    const __m512i table = _mm512_loadu_si512(colours.data());
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // The zero-masked forms: the plain ones start from an undefined
+        // register, which GCC 12 takes for an uninitialised variable.
+        const __m512i index =
+            _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)));
+        _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi32(0xFFFF, index, table));
+    }
+    colours_of_plain(indices + i, out + i, count - i, colours);
+}
 #endif
 
 void colours_of(const uint8_t* indices, uint32_t* out, int count, const std::array<uint32_t, 16>& colours)
 {
 #if defined(ZARV_LOOKUP_BY_SHUFFLE)
+    static const bool permute = __builtin_cpu_supports("avx512f") != 0;
     static const bool shuffle = __builtin_cpu_supports("ssse3") != 0;
+    if (permute) {
+        colours_of_permuted(indices, out, count, colours);
+        return;
+    }
     if (shuffle) {
         colours_of_shuffled(indices, out, count, colours);
         return;
@@ -215,7 +235,6 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
     }
     std::unique_ptr<SdlHost> host(new SdlHost(options));
     host->invisible_ = invisible;
-    host->opened_at_ = steady_seconds();
     double frame_seconds = 1.0 / 60.0;
     int scale = options.scale;
     SDL_DisplayMode mode{};
@@ -245,17 +264,6 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
         error = SDL_GetError();
         return nullptr;
     }
-    // The window's memory and the kept picture are made ready (black) while
-    // the window is still being put on the screen, so that the first frame
-    // shown costs no more than any other.
-    if (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0) {
-        std::memset(surface->pixels, 0,
-                    static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch));
-        if (SDL_MUSTLOCK(surface)) {
-            SDL_UnlockSurface(surface);
-        }
-    }
-    host->picture_.pixels.assign(static_cast<std::size_t>(screen_pixel_count), 0);
     host->title_ = window_title;
     if (options.fullscreen) {
         host->toggle_fullscreen();
@@ -365,7 +373,6 @@ void SdlHost::pump_events(Machine& machine)
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 layout_dirty_ = true;
                 exposed = true;
-                exposed_ = true;
             }
             break;
         default: break;
@@ -575,11 +582,9 @@ SDL_Rect SdlHost::draw_change(SDL_Surface& surface, const Change& change)
 
 void SdlHost::present(const Machine& machine, bool whole)
 {
-    // Nothing drawn into a window not yet on the screen would be seen: the
-    // first frame waits for the window to be shown, or a moment at most.
-    if (!exposed_ && steady_seconds() < opened_at_ + first_frame_wait_seconds) {
-        return;
-    }
+    // Drawn at once: SDL has the window on the screen (mapped) before it
+    // hands it over, and should a window manager still lose the frame, the
+    // exposure that follows draws the window whole again.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return;
@@ -716,7 +721,28 @@ void SdlHost::on_poll(Machine& machine)
 
 void SdlHost::before_blocking(Machine& machine)
 {
+    if (!shown_valid_) {
+        // A window that has shown nothing has nothing stale on view. While
+        // the command runs, its memory is made ready: the first touch of
+        // its pages costs more than a frame, and the first frame, after the
+        // command, would otherwise wait for it.
+        ready_memory();
+        return;
+    }
     present(machine, false);
+}
+
+void SdlHost::ready_memory()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface != nullptr && (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+        std::memset(surface->pixels, 0,
+                    static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch));
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+    }
+    picture_.pixels.assign(static_cast<std::size_t>(screen_pixel_count), 0);
 }
 
 void SdlHost::while_blocked(Machine& machine)

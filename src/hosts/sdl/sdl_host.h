@@ -79,6 +79,8 @@ private:
     void find_changes(const Console& console, bool whole);
     // Converts the window rows and columns that show the change.
     SDL_Rect draw_change(SDL_Surface& surface, const Change& change);
+    // Touches the window surface's and the kept picture's memory once.
+    void ready_memory();
     void take_screenshot(const Machine& machine);
     void record_poll(const Machine& machine);
     void update_title();
@@ -119,8 +121,6 @@ private:
         uint32_t alpha = 0;
     } channels_;
     bool layout_dirty_ = true;
-    bool exposed_ = false; // the window has been shown
-    double opened_at_ = 0;
     bool full_screen_ = false;
     bool system_full_screen_ = false; // the window manager's full screen, not a borderless window
     struct {
