@@ -49,6 +49,8 @@ TEST(CanvasFrame, ShowsTheScreenAndSaysWhatChanged)
     EXPECT_EQ(shown(frame), expected_canvas(*console, standard));
 
     EXPECT_EQ(frame.update(*console, standard).width, 0) << "nothing changed, nothing sent";
+    draw_circle(*console, 320, 220, 3);
+    EXPECT_EQ(frame.update(*console, standard).width, 0) << "the same pixels drawn again, nothing sent";
 
     // One row, as the main menu draws a line a frame.
     set_colour(*console, 5);

@@ -49,6 +49,24 @@ const canvasHash = page => page.evaluate(() => {
   return h;
 });
 
+// Whether the canvas in view shows #screen's pixels: the same, or each
+// doubled (the sharp picture's second canvas).
+const shownIsScreen = page => page.evaluate(() => {
+  const pixels = canvas => new Uint32Array(canvas.getContext("2d").getImageData(0, 0, canvas.width,
+                                                                               canvas.height).data.buffer);
+  const screen = pixels(document.getElementById("screen"));
+  const shown = [...document.querySelectorAll("#picture canvas")].filter(canvas => !canvas.hidden);
+  if (shown.length !== 1 || shown[0].id === "screen") return false;
+  const scale = shown[0].width / 640;
+  const seen = pixels(shown[0]);
+  for (let y = 0; y < 480 * scale; ++y) {
+    for (let x = 0; x < 640 * scale; ++x) {
+      if (seen[y * 640 * scale + x] !== screen[Math.floor(y / scale) * 640 + Math.floor(x / scale)]) return false;
+    }
+  }
+  return true;
+});
+
 // Waits until the canvas shows the expected screen; false after the timeout.
 async function showsSoon(page, expectedPath, timeout = 5000) {
   const wanted = hashOf(readFileSync(expectedPath));
@@ -225,6 +243,16 @@ for (const device of plan.layouts) {
     if (step.shot) await shoot(page, device.name + "-" + step.shot);
   }
   seen.final_state = await state(page);
+  // What is shown follows the screen through a change of size: from the
+  // sharp picture to a whole multiple and back.
+  if (device.resize_to) {
+    seen.shown_is_screen = [await shownIsScreen(page)];
+    for (const viewport of [device.resize_to, device.viewport]) {
+      await page.setViewportSize(viewport);
+      await page.waitForTimeout(300);
+      seen.shown_is_screen.push(await shownIsScreen(page));
+    }
+  }
   result.layouts[device.name] = seen;
   await context.close();
 }

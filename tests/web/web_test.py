@@ -202,7 +202,8 @@ def plan_layouts(binary, data, work):
                     "query": quiz_query, "steps": [{"token": "a", "expected": quiz[0]},
                                                    {"target": "picture", "token": "Space", "expected": quiz[1]}]})
     layouts.append({"name": "chromebook", "viewport": {"width": 1366, "height": 768}, "touch": False,
-                    "query": quiz_query, "show_pad": True, "steps": quiz_steps[:4]})
+                    "query": quiz_query, "show_pad": True, "steps": quiz_steps[:4],
+                    "resize_to": {"width": 1600, "height": 1200}})
     return layouts
 
 
@@ -251,6 +252,9 @@ def check_layouts(result, plan):
             check(share >= 0.85, "chromebook: the picture fills %.0f %% of the largest 4:3 box" % (100 * share))
             check(shown[0]["id"] == "view" and shown[0]["width"] == 1280 and shown[0]["rendering"] == "auto",
                   "chromebook: between whole multiples, the picture is doubled and smoothed down")
+            check(seen.get("shown_is_screen") == [True] * 3,
+                  "chromebook: the canvas in view shows the screen, also after a change to a whole multiple and "
+                  "back %s" % seen.get("shown_is_screen"))
         steps = device["steps"]
         wanted = [i for i, step in enumerate(steps) if step["expected"]]
         check(seen["failed_at"] is None and seen["steps"] == wanted,

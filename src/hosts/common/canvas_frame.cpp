@@ -74,32 +74,33 @@ CanvasRect CanvasFrame::update(const Console& console, const std::array<PaletteC
 
 CanvasRect CanvasFrame::update_graphics(const GraphicsScreen& screen, bool whole)
 {
-    // Each plane is compared with the one shown, eight bytes (64 pixels) at
-    // a time, straight through: the rows and the columns of words that
-    // differ make the rectangle.
+    // Only a row written to since it was shown can have changed (every
+    // write to the planes counts the rows it touches); such a row is
+    // compared with the one shown, plane by plane, eight bytes (64 pixels)
+    // at a time. The rows and the columns of words that differ make the
+    // rectangle.
     int first_row = whole ? 0 : height;
     int last_row = whole ? height - 1 : -1;
     int first_word = whole ? 0 : words_per_line;
     int last_word = whole ? words_per_line - 1 : -1;
-    if (!whole) {
-        for (std::size_t p = 0; p < 4; ++p) {
-            const uint8_t* now = screen.planes[p].data();
-            const uint8_t* shown = shown_planes_[p].data();
-            // A whole row at a time first: most rows are as they were.
-            for (std::size_t line = 0; line < static_cast<std::size_t>(plane_size_bytes); line += plane_line_bytes) {
-                uint64_t differs = 0;
-                for (std::size_t k = 0; k < plane_line_bytes; k += 8) {
-                    differs |= word_at(now + line + k) ^ word_at(shown + line + k);
-                }
-                if (differs == 0) {
-                    continue;
-                }
-                const int row = static_cast<int>(line / plane_line_bytes);
-                first_row = std::min(first_row, row);
-                last_row = std::max(last_row, row);
+    if (whole) {
+        shown_row_writes_ = screen.row_writes;
+    } else {
+        for (int row = 0; row < height; ++row) {
+            const auto index = static_cast<std::size_t>(row);
+            if (screen.row_writes[index] == shown_row_writes_[index]) {
+                continue;
+            }
+            shown_row_writes_[index] = screen.row_writes[index];
+            const std::size_t line = index * plane_line_bytes;
+            for (std::size_t p = 0; p < 4; ++p) {
+                const uint8_t* now = screen.planes[p].data() + line;
+                const uint8_t* shown = shown_planes_[p].data() + line;
                 for (int word = 0; word < words_per_line; ++word) {
-                    const std::size_t offset = line + static_cast<std::size_t>(word) * 8;
+                    const std::size_t offset = static_cast<std::size_t>(word) * 8;
                     if (word_at(now + offset) != word_at(shown + offset)) {
+                        first_row = std::min(first_row, row);
+                        last_row = std::max(last_row, row);
                         first_word = std::min(first_word, word);
                         last_word = std::max(last_word, word);
                     }

@@ -42,6 +42,7 @@ private:
     std::array<uint32_t, 16> colours_{}; // as the pixels hold them
     std::array<PaletteColour, 16> shown_colours_{};
     std::array<Plane, 4> shown_planes_{};
+    std::array<uint32_t, screen_height_px> shown_row_writes_{}; // the screen's row_writes as shown
     TextScreen shown_text_;
     ScreenMode shown_mode_ = ScreenMode::text;
     bool valid_ = false; // the pixels show something yet
