@@ -9,7 +9,15 @@
 #include <memory>
 #include <utility>
 
-#if defined(__SSE2__)
+// Where the processor has them, runs are stored 32 or 64 bytes a store:
+// a third to a half less time for a map. The bit instructions that come with
+// them (tzcnt, blsr) find the next code in one step each, not two; and with
+// byte compression (AVX-512 VBMI2) the codes of several blocks are packed
+// end to end first, so that one loop puts them all.
+#if defined(__x86_64__) && !defined(__AVX2__) && (defined(__GNUC__) || defined(__clang__))
+#define ZARV_WIDE_STORES 1
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -107,8 +115,8 @@ private:
     std::size_t finished_offset_ = no_row;
     unsigned current_ = 0;
     // A run may start at any byte of a row and is stored 64 bytes long; the
-    // second of two codes stored together may start up to 63 bytes past the end.
-    alignas(64) std::array<std::array<uint8_t, row_bytes + 128>, 2> rows_{};
+    // last of four codes stored together may start up to 189 bytes past the end.
+    alignas(64) std::array<std::array<uint8_t, row_bytes + 256>, 2> rows_{};
 };
 
 // Stores 64 bytes of `value` from `at`, `width` bytes a store: a run of any
@@ -166,9 +174,45 @@ inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[65], uint8_t 
 #endif
 }
 
-// The codes into the rows, the runs stored `width` bytes a store; returns the
-// bytes decoded of the unfinished row (0 when the picture is complete).
-template <typename Source, int width> [[gnu::always_inline]] inline int32_t decode_rows(PlaneRows& out, Source& source)
+// Where the codes of a block lie, from its marks and the carry of the block
+// before (see decode_rows); the carry is brought up to date for the next.
+inline uint64_t codes_of_block(uint64_t marks, uint64_t& carry)
+{
+    constexpr uint64_t odd_bits = 0xAAAAAAAAAAAAAAAAULL;
+    const uint64_t starts = marks & ~carry;
+    const uint64_t ends = (((starts << 1) | odd_bits) - starts) ^ odd_bits;
+    const uint64_t taken = ends ^ (marks | carry);
+    carry = (ends & marks) >> 63;
+    return ~taken;
+}
+
+#if defined(ZARV_WIDE_STORES)
+// The counts and values of the codes of the 64 bytes from `block`, packed
+// from `counts` and `values` on (64 bytes are written to each); returns how
+// many codes there are. The byte after the 64 is read too.
+[[gnu::target("avx512bw,avx512vbmi2,popcnt")]] inline int32_t pack_block(const uint8_t* block, uint64_t& carry,
+                                                                         uint8_t* counts, uint8_t* values)
+{
+    const __m512i bytes = _mm512_loadu_si512(block);
+    const __m512i after = _mm512_loadu_si512(block + 1);
+    const __m512i top_two = _mm512_set1_epi8(static_cast<char>(0xC0));
+    const __mmask64 run = _mm512_cmpeq_epi8_mask(_mm512_and_si512(bytes, top_two), top_two);
+    const uint64_t codes = codes_of_block(run, carry);
+    const __m512i low_six = _mm512_and_si512(bytes, _mm512_set1_epi8(0x3F));
+    const __m512i count = _mm512_mask_blend_epi8(run, _mm512_set1_epi8(1), low_six);
+    const __m512i value = _mm512_mask_blend_epi8(run, bytes, after);
+    _mm512_storeu_si512(counts, _mm512_maskz_compress_epi8(codes, count));
+    _mm512_storeu_si512(values, _mm512_maskz_compress_epi8(codes, value));
+    return static_cast<int32_t>(std::popcount(codes));
+}
+#endif
+
+// The codes into the rows, the runs stored `width` bytes a store; with
+// `packed`, the codes of up to eight blocks are packed first (pack_block).
+// Returns the bytes decoded of the unfinished row (0 when the picture is
+// complete). Each copy is flattened into a function of its processor's
+// target, so that it may use what that target has.
+template <typename Source, int width, bool packed> inline int32_t decode_rows(PlaneRows& out, Source& source)
 {
     // The read position and the row being written stay in locals, so that
     // the stores of the runs cannot alias them.
@@ -204,7 +248,21 @@ template <typename Source, int width> [[gnu::always_inline]] inline int32_t deco
         row = out.next_row();
         return row != nullptr;
     };
-    constexpr uint64_t odd_bits = 0xAAAAAAAAAAAAAAAAULL;
+    // Two codes with one test of the row's end for both: half the branches.
+    // When a row ends at one of them, both are put again, one at a time.
+    auto put_two = [&](uint8_t first_value, int32_t first_count, uint8_t second_value, int32_t second_count)
+        __attribute__((always_inline))
+    {
+        store_64<width>(row + done, first_value);
+        const std::ptrdiff_t middle = done + first_count;
+        store_64<width>(row + middle, second_value);
+        const std::ptrdiff_t end = middle + second_count;
+        if (end < std::ptrdiff_t{PlaneRows::row_bytes}) [[likely]] {
+            done = end;
+            return true;
+        }
+        return put(first_value, first_count) && put(second_value, second_count);
+    };
     for (;;) {
         // While more than 64 bytes are left, 64 at a time: where the codes
         // lie is found for all 64 at once, so that finding the next code
@@ -215,32 +273,55 @@ template <typename Source, int width> [[gnu::always_inline]] inline int32_t deco
         // carry says that the block starts with the value of the last run
         // code before it.
         uint64_t carry = 0;
-        while (limit - cursor > 64) {
+#if defined(ZARV_WIDE_STORES)
+        if constexpr (packed) {
+            // Eight blocks' codes end to end: the loop that puts them ends
+            // (a branch that cannot be foreseen) once for all eight, and
+            // takes four codes a turn with one test of the row's end. After
+            // the last code stand three that store nothing.
+            alignas(64) uint8_t counts[9 * 64];
+            alignas(64) uint8_t values[9 * 64];
+            while (limit - cursor > 64) {
+                int32_t count = 0;
+                for (int block = 0; block < 8 && limit - cursor > 64; ++block, cursor += 64) {
+                    count += pack_block(cursor, carry, counts + count, values + count);
+                }
+                counts[count] = 0;
+                counts[count + 1] = 0;
+                counts[count + 2] = 0;
+                for (int32_t k = 0; k < count; k += 4) {
+                    store_64<width>(row + done, values[k]);
+                    const std::ptrdiff_t second = done + counts[k];
+                    store_64<width>(row + second, values[k + 1]);
+                    const std::ptrdiff_t third = second + counts[k + 1];
+                    store_64<width>(row + third, values[k + 2]);
+                    const std::ptrdiff_t fourth = third + counts[k + 2];
+                    store_64<width>(row + fourth, values[k + 3]);
+                    const std::ptrdiff_t end = fourth + counts[k + 3];
+                    if (end < std::ptrdiff_t{PlaneRows::row_bytes}) [[likely]] {
+                        done = end;
+                        continue;
+                    }
+                    // A row ends at one of them: put the four again, one at a time.
+                    if (!put(values[k], counts[k]) || !put(values[k + 1], counts[k + 1]) ||
+                        !put(values[k + 2], counts[k + 2]) || !put(values[k + 3], counts[k + 3])) {
+                        return 0;
+                    }
+                }
+            }
+        }
+#endif
+        while (!packed && limit - cursor > 64) {
             uint8_t counts[65];
             uint8_t values[65];
-            const uint64_t marks = read_block(cursor, counts, values);
-            const uint64_t starts = marks & ~carry;
-            const uint64_t ends = (((starts << 1) | odd_bits) - starts) ^ odd_bits;
-            const uint64_t taken = ends ^ (marks | carry);
-            carry = (ends & marks) >> 63;
-            // Two codes a turn, with one test of the row's end for both:
-            // half the branches. When one code is left, the second is the
-            // one at position 64, which stores nothing.
-            for (uint64_t codes = ~taken; codes != 0;) {
+            // Two codes a turn; when one is left, the second is the one at
+            // position 64, which stores nothing.
+            for (uint64_t codes = codes_of_block(read_block(cursor, counts, values), carry); codes != 0;) {
                 const auto first = static_cast<unsigned>(std::countr_zero(codes));
                 codes &= codes - 1;
                 const auto second = static_cast<unsigned>(std::countr_zero(codes));
                 codes &= codes - 1;
-                store_64<width>(row + done, values[first]);
-                const std::ptrdiff_t middle = done + counts[first];
-                store_64<width>(row + middle, values[second]);
-                const std::ptrdiff_t end = middle + counts[second];
-                if (end < std::ptrdiff_t{PlaneRows::row_bytes}) [[likely]] {
-                    done = end;
-                    continue;
-                }
-                // A row ends at one of them: put both again, one at a time.
-                if (!put(values[first], counts[first]) || !put(values[second], counts[second])) {
+                if (!put_two(values[first], counts[first], values[second], counts[second])) {
                     return 0;
                 }
             }
@@ -270,58 +351,68 @@ template <typename Source, int width> [[gnu::always_inline]] inline int32_t deco
 
 // The decoding loop on its own: inlined into load_map_picture, beside the
 // file handling, it was compiled half as fast.
-template <typename Source> [[gnu::noinline]] int32_t decode_rows_narrow(PlaneRows& out, Source& source)
+template <typename Source> [[gnu::noinline, gnu::flatten]] int32_t decode_rows_16(PlaneRows& out, Source& source)
 {
-    return decode_rows<Source, 16>(out, source);
+    return decode_rows<Source, 16, false>(out, source);
 }
 
-// Where the processor has them, runs are stored 32 or 64 bytes a store:
-// a third to a half less time for a map. The bit instructions that come with
-// them (tzcnt, blsr) find the next code in one step each, not two.
-#if defined(__x86_64__) && !defined(__AVX2__) && (defined(__GNUC__) || defined(__clang__))
-#define ZARV_WIDE_STORES 1
-template <typename Source>
-[[gnu::noinline, gnu::target("avx2,bmi")]] int32_t decode_rows_32(PlaneRows& out, Source& source)
-{
-    return decode_rows<Source, 32>(out, source);
-}
-
-template <typename Source>
-[[gnu::noinline, gnu::target("avx512bw,bmi")]] int32_t decode_rows_64(PlaneRows& out, Source& source)
-{
-    return decode_rows<Source, 64>(out, source);
-}
-#endif
-
-int widest_store()
-{
 #if defined(ZARV_WIDE_STORES)
-    static const bool bit_ops = __builtin_cpu_supports("bmi") != 0;
-    static const int widest = !bit_ops                                  ? 16
-                              : __builtin_cpu_supports("avx512bw") != 0 ? 64
-                              : __builtin_cpu_supports("avx2") != 0     ? 32
-                                                                        : 16;
-    return widest;
-#else
-    return 16;
-#endif
+template <typename Source>
+[[gnu::noinline, gnu::flatten, gnu::target("avx2,bmi")]] int32_t decode_rows_32(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 32, false>(out, source);
 }
 
-template <typename Source> void decode(GraphicsScreen& screen, Source& source, int store_bytes)
+template <typename Source>
+[[gnu::noinline, gnu::flatten, gnu::target("avx512bw,bmi")]] int32_t decode_rows_64(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 64, false>(out, source);
+}
+
+template <typename Source>
+[[gnu::noinline, gnu::flatten, gnu::target("avx512bw,avx512vbmi2,bmi,popcnt")]] int32_t
+decode_rows_packed(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 64, true>(out, source);
+}
+#endif
+
+std::vector<DecodeWay> ways_here()
+{
+    std::vector<DecodeWay> ways{DecodeWay::stores_16};
+#if defined(ZARV_WIDE_STORES)
+    if (__builtin_cpu_supports("bmi") != 0) {
+        if (__builtin_cpu_supports("avx2") != 0) {
+            ways.push_back(DecodeWay::stores_32);
+        }
+        if (__builtin_cpu_supports("avx512bw") != 0) {
+            ways.push_back(DecodeWay::stores_64);
+            if (__builtin_cpu_supports("avx512vbmi2") != 0) {
+                ways.push_back(DecodeWay::packed_64);
+            }
+        }
+    }
+#endif
+    return ways;
+}
+
+DecodeWay fastest_way()
+{
+    static const DecodeWay fastest = ways_here().back();
+    return fastest;
+}
+
+template <typename Source> void decode(GraphicsScreen& screen, Source& source, DecodeWay way)
 {
     PlaneRows out(screen);
+    switch (way) {
 #if defined(ZARV_WIDE_STORES)
-    if (store_bytes >= 64) {
-        out.finish(decode_rows_64(out, source));
-        return;
-    }
-    if (store_bytes >= 32) {
-        out.finish(decode_rows_32(out, source));
-        return;
-    }
+    case DecodeWay::packed_64: out.finish(decode_rows_packed(out, source)); return;
+    case DecodeWay::stores_64: out.finish(decode_rows_64(out, source)); return;
+    case DecodeWay::stores_32: out.finish(decode_rows_32(out, source)); return;
 #endif
-    (void)store_bytes;
-    out.finish(decode_rows_narrow(out, source));
+    default: out.finish(decode_rows_16(out, source)); return;
+    }
 }
 
 } // namespace
@@ -332,26 +423,27 @@ void load_map_picture(Machine& machine, const Text& file_name)
     const std::unique_ptr<ByteSource> file = open_file(machine.files, file_name);
     file->seek(picture_header_bytes);
     FileBytes bytes(*file);
-    decode(machine.console.graphics, bytes, widest_store());
+    decode(machine.console.graphics, bytes, fastest_way());
     select_planes(machine.console.graphics, 15);
 }
 
-int widest_run_store_bytes()
+std::vector<DecodeWay> decode_ways()
 {
-    return widest_store();
+    return ways_here();
 }
 
-void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes, int store_bytes)
+void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes, DecodeWay way)
 {
     MemoryBytes bytes(file_bytes.size() > picture_header_bytes ? file_bytes.subspan(picture_header_bytes)
                                                                : std::span<const uint8_t>{});
-    decode(screen, bytes, std::min(store_bytes, widest_store()));
+    const std::vector<DecodeWay> ways = ways_here();
+    decode(screen, bytes, std::find(ways.begin(), ways.end(), way) != ways.end() ? way : fastest_way());
     select_planes(screen, 15);
 }
 
 void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_bytes)
 {
-    decode_map_picture(screen, file_bytes, widest_store());
+    decode_map_picture(screen, file_bytes, fastest_way());
 }
 
 } // namespace zarv

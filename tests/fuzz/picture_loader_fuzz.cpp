@@ -1,9 +1,10 @@
 // Arbitrary bytes as a map picture file: the loader must never write outside
 // the screen, whatever the codes say, and must leave the same screen as the
-// plain reference decoding, with every store width the processor has, over
+// plain reference decoding, in every way the processor can decode, over
 // whatever the last input left there.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "maps/picture_loader.h"
 #include "support/reference_picture_decoder.h"
@@ -15,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     static zarv::GraphicsScreen actual;
     before = expected;
     zarv::test::reference_decode(expected, {data, size});
-    for (int store_bytes = 16; store_bytes <= zarv::widest_run_store_bytes(); store_bytes *= 2) {
+    static const std::vector<zarv::DecodeWay> ways = zarv::decode_ways();
+    for (const zarv::DecodeWay way : ways) {
         actual = before;
-        zarv::decode_map_picture(actual, {data, size}, store_bytes);
+        zarv::decode_map_picture(actual, {data, size}, way);
         if (actual.plane_mask != 15 || actual.planes != expected.planes) {
             __builtin_trap();
         }

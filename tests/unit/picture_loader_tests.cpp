@@ -98,14 +98,25 @@ Bytes marked_series()
     return codes;
 }
 
+std::string way_name(DecodeWay way)
+{
+    switch (way) {
+    case DecodeWay::stores_16: return "16-byte";
+    case DecodeWay::stores_32: return "32-byte";
+    case DecodeWay::stores_64: return "64-byte";
+    case DecodeWay::packed_64: return "packed";
+    }
+    return "unknown";
+}
+
 void expect_same_as_reference(const Bytes& file, const std::string& what)
 {
     GraphicsScreen expected = patterned_screen();
     reference_decode(expected, file);
-    for (int store_bytes = 16; store_bytes <= widest_run_store_bytes(); store_bytes *= 2) {
+    for (const DecodeWay way : decode_ways()) {
         GraphicsScreen actual = patterned_screen();
-        decode_map_picture(actual, file, store_bytes);
-        const std::string how = what + ", stores of " + std::to_string(store_bytes) + " bytes";
+        decode_map_picture(actual, file, way);
+        const std::string how = what + ", decoded the " + way_name(way) + " way";
         ASSERT_EQ(actual.plane_mask, expected.plane_mask) << how;
         if (actual.planes == expected.planes) {
             continue;
