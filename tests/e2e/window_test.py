@@ -51,15 +51,25 @@ def check(condition, what):
         failures.append(what)
 
 
-def window_of(env, timeout=20):
+def window_of(env, timeout=20, program=None):
     deadline = time.time() + timeout
     while time.time() < deadline:
         found = subprocess.run(["xdotool", "search", "--name", "^ZARV Quiz$"], env=env, capture_output=True,
                                text=True).stdout.split()
         if found:
             return found[0]
+        if program is not None and program.poll() is not None:
+            break
         time.sleep(0.1)
-    raise SystemExit("the window did not appear")
+    # What there is instead, so that a failure here can be told apart.
+    titles = [subprocess.run(["xdotool", "getwindowname", w], env=env, capture_output=True, text=True).stdout.strip()
+              for w in subprocess.run(["xdotool", "search", "--name", "ZARV"], env=env, capture_output=True,
+                                      text=True).stdout.split()]
+    ended = ""
+    if program is not None and program.poll() is not None:
+        said = program.stderr.read() if program.stderr else ""
+        ended = "; the program ended with %s: %s" % (program.returncode, said[-300:])
+    raise SystemExit("the window did not appear (windows named ZARV: %s)%s" % (titles, ended))
 
 
 def grab(env, window):
@@ -141,7 +151,7 @@ def is_text_screen(rows, colour):
 
 def session_to_the_farewell(binary, work, env):
     program = start(binary, work, env)
-    window = window_of(env)
+    window = window_of(env, program=program)
     title = grab_when(env, window, lambda rows: share(rows, PALETTE[15], (272, 192, 384, 208)) > 0.1 and
                       share(rows, PALETTE[0]) < 0.97)
     check(len(title) == 480 and len(title[0]) == 640, "the window is 640 x 480 at --scale 1")
@@ -173,7 +183,7 @@ def trap_stays(binary, data, env):
     try:
         copy_quiz_files(data, work, leave_out="zarvlan5.dat")
         program = start(binary, work, env)
-        window = window_of(env)
+        window = window_of(env, program=program)
         time.sleep(0.3)
         send(env, window, "space", "2", "1")
         trap = grab_when(env, window, lambda rows: share(rows, PALETTE[7], (0, 0, 200, 16)) > 0.05)
@@ -266,7 +276,7 @@ def ways_out_while_a_command_hangs(binary, data, env):
                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             else:
                 program = start(binary, work, user)
-                window = window_of(user)
+                window = window_of(user, program=program)
                 time.sleep(0.3)
                 send(user, window, "space", "2")
                 grab_when(user, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
@@ -378,7 +388,7 @@ def caps_lock_and_screenshot(binary, work, env):
             dirs.write('XDG_PICTURES_DIR="$HOME/Plaatjes"\n')
         user = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
         program = start(binary, work, user)
-        window = window_of(user)
+        window = window_of(user, program=program)
         time.sleep(0.3)
         send(user, window, "Caps_Lock")
         check(window_name(user, window) == "ZARV Quiz - Caps Lock staat aan", "Caps Lock on: the title says so")
@@ -434,7 +444,7 @@ def full_screen(binary, work, env, where):
     for args in (["--integer"], []):
         shots = tempfile.mkdtemp(prefix="zarv-shots-")
         program = start(binary, work, env, "--screenshot-dir", shots, *args)
-        window = window_of(env)
+        window = window_of(env, program=program)
         time.sleep(0.3)
         send(env, window, "space", "2")
         grab_when(env, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
@@ -510,7 +520,7 @@ def the_record_file(binary, work, env):
     os.chmod(interpreter, 0o755)
     record = os.path.join(work, "inherited.keys")
     program = start(binary, work, dict(env, COMSPEC=interpreter), "--record", record)
-    window = window_of(env)
+    window = window_of(env, program=program)
     time.sleep(0.3)
     program.terminate()
     finish(program)
@@ -559,7 +569,7 @@ def a_list_and_its_results(binary, work, env):
     utf8 = dict(env, LANG="C.UTF-8")
     utf8.pop("LC_ALL", None)
     program = start(binary, work, utf8, "--list", os.path.join(lists, "provincies.txt"), "--results", results)
-    window = window_of(env)
+    window = window_of(env, program=program)
     time.sleep(0.3)
     send(env, window, "space", "1")
     # "Welke provincie is dit ?" reaches column 24, where "Welke stad is dit ?" has ended.
@@ -581,7 +591,7 @@ def a_held_key_counts_once(binary, work, env):
     recorded session holds one `a` where the server sent some twenty."""
     record = os.path.join(work, "held.keys")
     program = start(binary, work, env, "--record", record)
-    window = window_of(env)
+    window = window_of(env, program=program)
     time.sleep(0.5)
     send(env, window, "space", "6", "1")
     subprocess.run(["xdotool", "keydown", "--window", window, "a"], env=env, check=True)
