@@ -377,7 +377,8 @@ decode_rows_packed(PlaneRows& out, Source& source)
 }
 #endif
 
-std::vector<DecodeWay> ways_here()
+// The processor's ways, found once.
+std::vector<DecodeWay> find_ways()
 {
     std::vector<DecodeWay> ways{DecodeWay::stores_16};
 #if defined(ZARV_WIDE_STORES)
@@ -396,10 +397,15 @@ std::vector<DecodeWay> ways_here()
     return ways;
 }
 
+const std::vector<DecodeWay>& ways_here()
+{
+    static const std::vector<DecodeWay> ways = find_ways();
+    return ways;
+}
+
 DecodeWay fastest_way()
 {
-    static const DecodeWay fastest = ways_here().back();
-    return fastest;
+    return ways_here().back();
 }
 
 template <typename Source> void decode(GraphicsScreen& screen, Source& source, DecodeWay way)
@@ -436,7 +442,7 @@ void decode_map_picture(GraphicsScreen& screen, std::span<const uint8_t> file_by
 {
     MemoryBytes bytes(file_bytes.size() > picture_header_bytes ? file_bytes.subspan(picture_header_bytes)
                                                                : std::span<const uint8_t>{});
-    const std::vector<DecodeWay> ways = ways_here();
+    const std::vector<DecodeWay>& ways = ways_here();
     decode(screen, bytes, std::find(ways.begin(), ways.end(), way) != ways.end() ? way : fastest_way());
     select_planes(screen, 15);
 }
