@@ -118,8 +118,12 @@ def send(env, window, *keys):
 
 def send_last(env, window, key):
     """A key that ends the program: the window may be gone before the key's
-    release reaches it, which xdotool reports as an error."""
-    subprocess.run(["xdotool", "key", "--window", window, key], env=env, stderr=subprocess.DEVNULL)
+    release reaches it, which xdotool reports as an error. To a focused window
+    xdotool sends the key through the server itself, which would then hold it
+    down into the next program; the release goes there instead."""
+    subprocess.run(["xdotool", "keydown", "--window", window, key], env=env, stderr=subprocess.DEVNULL)
+    time.sleep(0.05)
+    subprocess.run(["xdotool", "keyup", key], env=env, stderr=subprocess.DEVNULL)
 
 
 def start(binary, work, env, *args):

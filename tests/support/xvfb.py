@@ -8,10 +8,14 @@ import time
 def start_display(options=()):
     """A 1024 x 768 X server; `options` go to Xvfb as well (-br: a black root).
     The server picks a free display number itself and says which, so that
-    tests and sessions side by side never share or fight over one."""
+    tests and sessions side by side never share or fight over one.
+    -noreset: by default the server resets when its last client leaves, and a
+    client connecting in that moment is refused, as a program started just
+    when the one before it has ended can be."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                               *options], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+                               "-noreset", *options],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
     os.close(write_end)
     said = b""
     deadline = time.time() + 30
