@@ -139,6 +139,12 @@ const visible = (page, selector) => page.evaluate(s => {
   await page.click("#editor-link");
   await page.waitForFunction(() => document.getElementById("link-text").value !== "");
   made.link = await page.inputValue("#link-text");
+  made.link_shown = await visible(page, "#link-text");
+  await shoot(page, "link");
+  made.ids_twice = await page.evaluate(() => {
+    const ids = [...document.querySelectorAll("[id]")].map(element => element.id);
+    return [...new Set(ids.filter((id, i) => ids.indexOf(id) !== i))];
+  });
   // Opened again from the file: the page plays it from its address.
   await Promise.all([page.waitForEvent("load"), page.setInputFiles("#list-file", made.file.path)]);
   await waitForState(page, ["running"]);

@@ -145,6 +145,8 @@ def check_editor(made, data):
           "lijst=%s&naam=wadden.txt" % link_text(wanted),
           "editor: the file opened again plays from the address that Link maken gives (%s, %s)" %
           (made["opened_url"][-60:], made["link"][-60:]))
+    check(made["link_shown"], "editor: Link maken shows the link in the panel it was made from")
+    check(made["ids_twice"] == [], "the page names no element twice (%s)" % made["ids_twice"])
     check(made["in_use"].startswith("De quiz speelt nu met de lijst wadden.txt: „Welk eiland is dit ?”, 4 plaatsen"),
           "editor: the panel says which list plays: %s" % made["in_use"])
     check([[r["name"], r["x"], r["y"]] for r in made["edited"]] == rows, "editor: Bewerken opens the list playing")
