@@ -695,7 +695,6 @@ const zarvTeacher = (() => {
     $("contrast-switch").addEventListener("click", () => setTimeout(draw));
     $("editor-question").addEventListener("input", () => changed(false));
     $("editor-name").addEventListener("input", () => changed(false));
-    $("editor-question").maxLength = 32;
 
     function current() {
       return { bytes: encoder.encode(listText()), name: listFileName() };
