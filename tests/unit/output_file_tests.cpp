@@ -9,7 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "hosts/common/output_file.h"
+#include "hosts/files/output_file.h"
 #include "support/test_support.h"
 
 namespace zarv {
