@@ -98,25 +98,35 @@ CanvasRect CanvasFrame::update_graphics(const GraphicsScreen& screen, bool whole
             }
             first_byte = plane_line_bytes;
             end_byte = 0;
-            for (int word = 0; word < words_per_line; ++word) {
-                const std::size_t offset = static_cast<std::size_t>(word) * 8;
-                uint64_t differs = 0;
-                for (std::size_t p = 0; p < 4; ++p) {
-                    differs |= word_at(screen.planes[p].data() + line + offset) ^
-                               word_at(shown_planes_[p].data() + line + offset);
+            // The differences first, word by word without a branch (which
+            // the compiler can do in vector registers), then where they lie.
+            std::array<uint64_t, words_per_line> differs{};
+            for (std::size_t p = 0; p < 4; ++p) {
+                const uint8_t* now = screen.planes[p].data() + line;
+                const uint8_t* shown = shown_planes_[p].data() + line;
+                for (std::size_t word = 0; word < differs.size(); ++word) {
+                    differs[word] |= word_at(now + 8 * word) ^ word_at(shown + 8 * word);
                 }
-                if (differs != 0) {
-                    // The word's bytes lie in memory order, the lowest leftmost;
-                    // in a byte, the highest bit is the leftmost pixel.
-                    const int low = std::countr_zero(differs) / 8;
-                    const int high = 7 - std::countl_zero(differs) / 8;
-                    if (first_byte == plane_line_bytes) {
-                        first_byte = word * 8 + low;
-                        first_pixel = first_byte * 8 + std::countl_zero(static_cast<uint8_t>(differs >> (8 * low)));
-                    }
-                    end_byte = word * 8 + high + 1;
-                    end_pixel = end_byte * 8 - std::countr_zero(static_cast<uint8_t>(differs >> (8 * high)));
+            }
+            int first_word = 0;
+            while (first_word < words_per_line && differs[static_cast<std::size_t>(first_word)] == 0) {
+                ++first_word;
+            }
+            if (first_word < words_per_line) {
+                int last_word = words_per_line - 1;
+                while (differs[static_cast<std::size_t>(last_word)] == 0) {
+                    --last_word;
                 }
+                // The word's bytes lie in memory order, the lowest leftmost;
+                // in a byte, the highest bit is the leftmost pixel.
+                const uint64_t first = differs[static_cast<std::size_t>(first_word)];
+                const uint64_t last = differs[static_cast<std::size_t>(last_word)];
+                const int low = std::countr_zero(first) / 8;
+                const int high = 7 - std::countl_zero(last) / 8;
+                first_byte = first_word * 8 + low;
+                first_pixel = first_byte * 8 + std::countl_zero(static_cast<uint8_t>(first >> (8 * low)));
+                end_byte = last_word * 8 + high + 1;
+                end_pixel = end_byte * 8 - std::countr_zero(static_cast<uint8_t>(last >> (8 * high)));
             }
         }
         shown_row_writes_[index] = screen.row_writes[index];
