@@ -12,7 +12,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "hosts/common/cp437_unicode.h"
+#include "hosts/text/cp437_unicode.h"
 #include "maps/picture_loader.h"
 #include "places/place_table.h"
 #include "platform/palette.h"

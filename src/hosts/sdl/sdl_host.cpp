@@ -18,14 +18,14 @@
 #define ZARV_LOOKUP_BY_SHUFFLE 1
 #endif
 
-#include "hosts/common/cp437_unicode.h"
-#include "hosts/common/key_table.h"
-#include "hosts/common/message.h"
-#include "hosts/common/pictures_folder.h"
-#include "hosts/common/png_file.h"
-#include "hosts/common/real_clock.h"
-#include "hosts/common/terminal_output.h"
-#include "hosts/common/translation.h"
+#include "hosts/files/pictures_folder.h"
+#include "hosts/files/png_file.h"
+#include "hosts/keys/key_table.h"
+#include "hosts/running/real_clock.h"
+#include "hosts/text/cp437_unicode.h"
+#include "hosts/text/message.h"
+#include "hosts/text/terminal_output.h"
+#include "hosts/text/translation.h"
 #include "platform/font.h"
 #include "platform/machine.h"
 
