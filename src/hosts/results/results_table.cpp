@@ -36,7 +36,10 @@ std::string csv_line(const std::vector<std::string>& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        line += (i == 0 ? "" : ",") + csv_field(fields[i]);
+        if (i != 0) {
+            line += ',';
+        }
+        line += csv_field(fields[i]);
     }
     return line + "\r\n";
 }

@@ -8,6 +8,7 @@
 
 namespace zarv {
 
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 namespace {
 
 void end_command_then_die(int signal_number)
@@ -19,6 +20,7 @@ void end_command_then_die(int signal_number)
 }
 
 } // namespace
+#endif
 
 void guard_commands(bool termination_signals)
 {
