@@ -85,6 +85,9 @@ const cachesOf = page => page.evaluate(async () => {
   }
   return seen;
 });
+// Screenshots for a person to look at, where ZARV_WEB_SHOTS names a folder.
+const shoot = (page, name) => process.env.ZARV_WEB_SHOTS &&
+  page.screenshot({ path: join(process.env.ZARV_WEB_SHOTS, name + ".png") });
 const stateOf = page => page.evaluate(() => document.getElementById("screen").dataset.state ?? null);
 const build = JSON.parse(/self\.zarvBuild = (\{[\s\S]*?\n\});/.exec(readFileSync(join(webDir, "service-worker.js"),
                                                                                   "utf8"))[1]);
@@ -150,6 +153,8 @@ try {
     const context = await browserWithProfile();
     const first = await visit(context, server.url());
     await controlled(first);
+    await first.waitForTimeout(500);
+    check(await first.$eval("#update-note", note => note.hidden), `${what}: no word of a new version at a first visit`);
     await first.close();
     server.folder = v2.folder;
     const second = await visit(context, server.url());
@@ -158,8 +163,13 @@ try {
       waiting = await second.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting));
       if (!waiting) await second.waitForTimeout(200);
     }
-    check(await second.title() === "ZARV Quiz" && waiting,
-          `${what}: at the first visit after the change, v1 plays and v2 waits (${await second.title()})`);
+    const note = await second.waitForSelector("#update-note:not([hidden])", { timeout: 5000 })
+      .then(element => element.innerText(), () => null);
+    if (headers === oldHeaders) await shoot(second, "new-version-note");
+    check(await second.title() === "ZARV Quiz" && waiting &&
+          note === "Er is een nieuwe versie; hij start bij de volgende keer.",
+          `${what}: at the first visit after the change, v1 plays, v2 waits, and the page says so: ${note}`);
+
     await second.close();
     // The next visit: a while later, when the browser has let the old version go.
     await new Promise(resolve => setTimeout(resolve, 3000));
@@ -232,6 +242,7 @@ try {
   // 6. Content-Security-Policies.
   for (const [what, csp, wanted] of [
     ["as the guide gives it", guideCsp, "running"],
+    ["without 'wasm-unsafe-eval'", guideCsp.replace(" 'wasm-unsafe-eval'", ""), "error"],
   ]) {
     const server = await startServer({ folder: webDir, headers: name => ({ ...guideHeaders(name),
                                                                           "Content-Security-Policy": csp }) });
@@ -241,6 +252,7 @@ try {
       state: document.getElementById("screen").dataset.state,
       message: document.getElementById("message").hidden ? "" : document.getElementById("message").innerText,
     }));
+    if (wanted === "error") await shoot(page, "refusal-csp");
     if (wanted === "running") {
       check(seen.state === "running" && await controlled(page),
             `a Content-Security-Policy ${what}: the page plays, and its worker controls it`);

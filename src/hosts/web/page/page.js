@@ -17,8 +17,19 @@ export function startPage(document, window) {
     keys.stop();
     showRefusal(document, reason, heading);
   }
+  // A school's Content-Security-Policy may refuse WebAssembly: then it is
+  // not the browser's fault, and the school's web admin can mend it.
+  let wasmRefused = false;
+  document.addEventListener("securitypolicyviolation", event => {
+    if (event.blockedURI === "wasm-eval") wasmRefused = true;
+  });
   function cannotPlay(error) {
     console.warn(error);
+    if (wasmRefused || /Content.Security.Policy|\bCSP\b/i.test(String(error))) {
+      refuse("Daardoor kan de quiz hier niet starten. De beheerder van de website kan 'wasm-unsafe-eval' " +
+             "toestaan; in de handleiding staat hoe.", "De server van de school staat WebAssembly niet toe.");
+      return;
+    }
     refuse("Probeer het in een nieuwere browser.", "Deze browser kan de quiz niet spelen.");
   }
   const loader = startLoader(document, cannotPlay);
