@@ -11,7 +11,7 @@ const browser = readonly(["document", "window", "location", "navigator", "localS
   "clearTimeout", "URL", "URLSearchParams", "Blob", "TextEncoder", "TextDecoder", "Response", "DecompressionStream",
   "WebAssembly", "ImageData", "createImageBitmap", "atob", "btoa", "Event", "EventTarget", "performance",
   "requestAnimationFrame", "ResizeObserver", "matchMedia", "addEventListener", "globalThis", "self", "caches",
-  "fetch", "clients"]);
+  "fetch", "clients", "crypto", "AbortController"]);
 const node = readonly(["process", "Buffer", "console", "setTimeout", "clearTimeout", "URL", "TextEncoder",
   "TextDecoder", "Event", "EventTarget", "globalThis", "atob", "btoa", "structuredClone"]);
 
@@ -25,12 +25,14 @@ export default [
       "prefer-const": "error",
       eqeqeq: "error",
       "no-shadow": ["error", { builtinGlobals: false }],
-      "no-unused-vars": ["error", { caughtErrors: "none" }],
+      "no-unused-vars": ["error", { caughtErrors: "none", ignoreRestSiblings: true }],
       "no-implicit-globals": "error",
     },
   },
   { files: ["src/hosts/web/**/*.js"], languageOptions: { globals: browser } },
-  // The service worker is a classic script of its own.
-  { files: ["src/hosts/web/service-worker.js"], languageOptions: { sourceType: "script" } },
+  // The service worker is a classic script of its own, its functions its
+  // own globals.
+  { files: ["src/hosts/web/service-worker.js"], languageOptions: { sourceType: "script" },
+    rules: { "no-implicit-globals": "off" } },
   { files: ["tests/web/**/*.mjs"], languageOptions: { globals: { ...node, ...browser } } },
 ];
