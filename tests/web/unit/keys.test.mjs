@@ -46,7 +46,7 @@ test("a key press as the program's key entry", () => {
 
 test("the browser's own use of a claimed key is kept from it, of other keys not", () => {
   const { keys, press, taken } = started();
-  keys.claim("F1\nArrowLeft\n");
+  keys.claim(["F1", "ArrowLeft"]);
   assert.equal(press("F1").defaultPrevented, true);
   assert.equal(press("ArrowLeft").defaultPrevented, true);
   assert.equal(press("F5").defaultPrevented, false);
