@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 claimed_keys_message,
                                 [] { return claimed_keys_text("F1\nArrowLeft\n \n"); },
                                 {"[F1][ArrowLeft][ ]"}}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MessageCase>& c) { return std::string(c.param.name); });
 
 TEST(PageMessages, ControlCharactersAreWrittenOutAndNoKeysAreAnEmptyList)
 {
