@@ -6,12 +6,16 @@ import { startKeys } from "./keys.js";
 import { startLoader, unpacked } from "./loader.js";
 import { offerOffline } from "./offline.js";
 import { startPicture } from "./picture.js";
+import { startReader } from "./reader.js";
 import { showRefusal } from "./refusal.js";
+import { currentQuiz } from "./results_store.js";
+import { startStopQuestion } from "./stop_question.js";
 import { startSwitches } from "./switches.js";
 
 export function startPage(document, window) {
   const picture = startPicture(document, window);
-  const keys = startKeys(document, document.getElementById("pad"), document.getElementById("picture"));
+  const keys = startKeys(document, document.getElementById("pad"), document.getElementById("picture"),
+                         startStopQuestion(document, () => currentQuiz() !== null));
   const switches = startSwitches(document, window);
   function refuse(reason, heading) {
     keys.stop();
@@ -34,11 +38,13 @@ export function startPage(document, window) {
   }
   const loader = startLoader(document, cannotPlay);
   offerOffline(document, window);
+  const reader = startReader(document);
 
   return {
     messages: {
       pageState: picture.mark,
       claimedKeys: message => keys.claim(message.keys),
+      screenText: reader.screenText,
     },
     requests: {
       takeKey: keys.take,
