@@ -622,7 +622,7 @@ struct Crowded {
 const Crowded crowded[] = {
     {"zarvlan3.dat", "Bahrein", "Qatar"},
     {"zarvlan1.dat", "Saint Kitts en Nevis", "Antigua en Barbuda"},
-    {"zarvlan1.dat", "Saint Vincent", "Saint Lucia"},
+    {"zarvlan1.dat", "Saint Lucia", "Saint Vincent"},
 };
 
 // The code of a country of a file's places or of those it leaves out, by its Dutch name.
@@ -896,6 +896,61 @@ TEST(Atlas, RiversAndLakesAreWater)
     LoadedMap asia(map_named("Azië"));
     EXPECT_TRUE(land_at(asia, 45.0, 60.5));
     EXPECT_TRUE(land_at(asia, 44.6, 59.8));
+}
+
+// The Caribbean parts of the Kingdom: each drawn in its own colour on the American maps whose frame
+// holds it, and asked, with its capital, on at least one of them.
+TEST(Atlas, TheKingdomsCaribbeanIslandsAreDrawnAndAskedWithTheirCapitals)
+{
+    struct Island {
+        const char* code;
+        const char* name;
+        const char* capital;
+        double lat, lon;
+        bool south_too; // off the coast of Venezuela: on the map of Zuid-Amerika as well
+    };
+    const Island islands[] = {
+        {"AW", "Aruba", "Oranjestad", 12.52, -69.97, true},
+        {"CW", "Curaçao", "Willemstad", 12.17, -68.99, true},
+        {"BQ", "Bonaire", "Kralendijk", 12.18, -68.26, true},
+        {"SX", "Sint Maarten", "Philipsburg", 18.04, -63.06, false},
+    };
+    for (const Island& island : islands) {
+        SCOPED_TRACE(island.name);
+        int asked = 0;
+        for (const char* region : {"Noord-Amerika", "Zuid-Amerika"}) {
+            if (std::string(region) == "Zuid-Amerika" && !island.south_too) {
+                continue;
+            }
+            const test::Json& json = map_named(region);
+            LoadedMap map(json);
+            ASSERT_TRUE(json["colours"].has(island.code)) << region;
+            const auto colour = static_cast<uint8_t>(json["colours"][island.code].number);
+            const auto [px, py] = pixel_of(json, island.lat, island.lon);
+            int own = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = static_cast<int>(std::floor(px)) + dx;
+                    const int y = static_cast<int>(std::floor(py)) + dy;
+                    own += map.id_at(x, y) == grid_id(json, island.code) && map.pixel(x, y) == colour ? 1 : 0;
+                }
+            }
+            EXPECT_GT(own, 0) << region << ": not drawn at its place";
+            std::string country_file;
+            std::string city_file;
+            for (const auto& [file, places] : json["place_files"].object) {
+                (file.rfind("zarvlan", 0) == 0 ? country_file : city_file) = file;
+            }
+            EXPECT_EQ(names_in(map, country_file).count(island.name) + left_out_of(json, country_file).count(island.name),
+                      1U)
+                << region;
+            if (names_in(map, country_file).count(island.name) != 0) {
+                ++asked;
+                EXPECT_EQ(names_in(map, city_file).count(island.capital), 1U) << region << " lacks " << island.capital;
+            }
+        }
+        EXPECT_GT(asked, 0);
+    }
 }
 
 // The pixels of one colour that are 4-connected to the start.

@@ -536,6 +536,7 @@ def ring_area_px(xs, ys):
 def make_map(region, polygons, all_cities, dutch):
     frame = MapFrame(region)
     lon, lat = frame.pixel_centres()
+    drawn = list(region.get("drawn", {}))
     land = land_mask(frame, lon, lat, [box for box, _ in region.get("lakes_now", ())])
 
     # Country raster of every DCW country whose box meets the map.
@@ -561,7 +562,7 @@ def make_map(region, polygons, all_cities, dutch):
         ids[inside] = id_of[code]
         code_id = id_of[code]
         area_px[code] = sum(ring_area_px(xs, ys) for xs, ys in rings_px if np.isfinite(xs).all())
-        if code in region["countries"] and (ids == code_id).sum() < MIN_COUNTRY_PX:
+        if code in region["countries"] + drawn and (ids == code_id).sum() < MIN_COUNTRY_PX:
             # A tiny state: a spot of 3 x 3 pixels at its largest piece's centre.
             biggest = max(rings, key=lambda r: len(r))
             px, py = frame.to_pixels(biggest[:, 0].mean(), biggest[:, 1].mean())
@@ -592,7 +593,7 @@ def make_map(region, polygons, all_cities, dutch):
             x, y = p["dot"]
             spots.setdefault(p["country"], (x - MAP_LEFT, y - MAP_TOP))
 
-    region_codes = region["countries"]
+    region_codes = region["countries"] + drawn
     if region.get("provinces"):
         region_codes = split_provinces(ids, frame, all_cities, id_of, region)
     code_of = {v: k for k, v in id_of.items()}
@@ -634,6 +635,11 @@ def make_map(region, polygons, all_cities, dutch):
     if region["country_file"]:
         country_places, country_left_out = place_countries(region, ids, picture, colours, id_of, area_px,
                                                            lon, lat, dutch)
+        # Parts drawn in their own colour that another map's file asks.
+        for code, reason in region.get("drawn", {}).items():
+            cx, cy = spots[code]
+            country_left_out.append({"name": cp437_name(dutch[code]), "id": code, "lat": float(lat[cy, cx]),
+                                     "lon": float(lon[cy, cx]), "reason": reason})
 
     screen = np.zeros((SCREEN_H, SCREEN_W), dtype=np.uint8)
     screen[MAP_TOP:MAP_TOP + MAP_H, MAP_LEFT:MAP_LEFT + MAP_W] = picture
