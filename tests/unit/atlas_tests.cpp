@@ -684,6 +684,109 @@ TEST(Atlas, EveryStateIsInItsCountryFileUnlessANeighbourLeavesItNoRoom)
     }
 }
 
+// The places a Dutch school atlas names first: each is asked, or left out only for the neighbour
+// that the atlas ranks above it (a state's capital, or another such place).
+TEST(Atlas, TheFamousPlacesAreAskedUnlessACapitalOrAnotherFamousPlaceLeavesThemNoRoom)
+{
+    struct Famous {
+        const char* file;
+        const char* name;
+        const char* yields_to; // nullptr: asked
+    };
+    const Famous famous[] = {
+        {"zarvdat4.dat", "Jeruzalem", nullptr},
+        {"zarvdat4.dat", "Mekka", nullptr},
+        {"zarvdat4.dat", "Hongkong", nullptr},
+        {"zarvdat4.dat", "Damascus", nullptr},
+        {"zarvdat5.dat", "Port Said", nullptr},
+        {"zarvdat5.dat", "Zanzibar", nullptr},
+        {"zarvdat5.dat", "Casablanca", nullptr},
+        {"zarvdat6.dat", "Rotterdam", nullptr},
+        // The teacher's choice: Pretoria, the capital, keeps the one marker the two share.
+        {"zarvdat5.dat", "Johannesburg", "Pretoria"},
+        {"zarvdat5.dat", "Tanger", "Rabat"},
+        {"zarvdat5.dat", "Brazzaville", "Kinshasa"},
+        {"zarvdat6.dat", "Antwerpen", "Rotterdam"},
+    };
+    for (const Famous& place : famous) {
+        SCOPED_TRACE(place.name);
+        LoadedMap map(map_with(place.file));
+        if (place.yields_to == nullptr) {
+            EXPECT_EQ(names_in(map, place.file).count(place.name), 1U);
+            continue;
+        }
+        EXPECT_EQ(names_in(map, place.file).count(place.yields_to), 1U) << place.yields_to;
+        std::string reason;
+        for (const test::Json& entry : (*map.json)["left_out"][place.file].array) {
+            reason = entry["name"].string == place.name ? entry["reason"].string : reason;
+        }
+        EXPECT_NE(reason.find(std::string(" from ") + place.yields_to + ","), std::string::npos) << reason;
+    }
+    // A lesser neighbour yields to them: no city of a file leaves out a famous place but a capital or
+    // another famous place.
+    for (const test::Json& json : manifest()["maps"].array) {
+        for (const auto& [file, entries] : json["left_out"].object) {
+            for (const test::Json& entry : entries.array) {
+                const auto from = entry["reason"].string.find(" px from ");
+                if (!entry.has("famous") || from == std::string::npos) {
+                    continue;
+                }
+                const std::string rest = entry["reason"].string.substr(from + 9);
+                const std::string neighbour = rest.substr(0, rest.find(','));
+                bool ranked_above = false;
+                for (const test::Json& other : json["place_files"][file].array) {
+                    ranked_above |= other["name"].string == neighbour &&
+                                    (other["kind"].string == "capital" || other.has("famous"));
+                }
+                EXPECT_TRUE(ranked_above) << file << ": " << entry["name"].string << " yields to " << neighbour;
+            }
+        }
+    }
+}
+
+// Every country of a map's country file has a city in its city file, but those listed here.
+TEST(Atlas, EveryCountryHasACityButTheSmallestAndTheMostCrowded)
+{
+    struct Without {
+        const char* region;
+        const char* code;
+        const char* why;
+    };
+    const Without without[] = {
+        {"Europa", "VA", "inside Rome"},
+        {"Azië", "LB", "every city of it lies within 3.5 px of Damascus"},
+        {"Azië", "BH", "Manama lies 4 px from Doha; it is not asked either"},
+        {"Azië", "PS", "Ramallah lies 3 px from Jeruzalem; it is not asked either"},
+        {"Noord-Amerika", "GD", "under 500,000 people; Saint George's lies 6 px from Kingstown"},
+        {"Noord-Amerika", "LC", "under 500,000 people; not asked either"},
+        {"Noord-Amerika", "KN", "under 500,000 people; not asked either"},
+        {"Noord-Amerika", "AW", "asked on Zuid-Amerika, with Oranjestad"},
+        {"Noord-Amerika", "BQ", "asked on Zuid-Amerika, with Kralendijk"},
+        {"Zuid-Amerika", "CW", "asked on Noord-Amerika, with Willemstad"},
+    };
+    for (const test::Json& json : manifest()["maps"].array) {
+        std::set<std::string> countries;
+        std::set<std::string> with_city;
+        for (const auto& [file, places] : json["place_files"].object) {
+            for (const test::Json& place : places.array) {
+                (file.rfind("zarvlan", 0) == 0 ? countries : with_city)
+                    .insert(place.has("country") ? place["country"].string : place["id"].string);
+            }
+            if (file.rfind("zarvlan", 0) == 0) {
+                for (const test::Json& entry : json["left_out"][file].array) {
+                    countries.insert(entry["id"].string);
+                }
+            }
+        }
+        for (const std::string& code : countries) {
+            const bool excused = std::any_of(std::begin(without), std::end(without), [&](const Without& w) {
+                return json["region"].string == w.region && code == w.code;
+            });
+            EXPECT_NE(with_city.count(code) != 0, excused) << json["region"].string << ": " << code;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- where a place lies on a map
 
 // The number after "+name=" in a projection string.

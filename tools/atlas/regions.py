@@ -22,6 +22,9 @@ SOUTH_AMERICA = "AR BO BR CL CO EC GY PY PE SR UY VE GF AW BQ".split()
 # Noord-Amerika asks it, this one its two neighbours.
 SOUTH_AMERICA_DRAWN = {"CW": "asked on the map of Noord-Amerika; here it leaves Aruba and Bonaire no room"}
 
+# Cities of an area that the DCW draws as part of a country: on that country's land.
+LAND_OF = {"HK": "CN"}
+
 # The areas above that are not sovereign states: their capitals are welcome
 # but not required.
 AREAS = {"GL", "GF", "EH", "PS", "TW", "XK", "AW", "CW", "BQ", "SX"}
@@ -152,7 +155,7 @@ REGIONS = [
     {
         "key": "4", "name": "Azië", "picture": "zarvtek6.pcx",
         "projection": "+proj=laea +lat_0=40 +lon_0=95 +x_0=0 +y_0=0 +ellps=WGS84 +units=m +no_defs",
-        "country_file": "zarvlan3.dat", "countries": ASIA, "city_file": "zarvdat4.dat", "city_countries": ASIA,
+        "country_file": "zarvlan3.dat", "countries": ASIA, "city_file": "zarvdat4.dat", "city_countries": ASIA + ["HK"],
         "city_longitudes": {"RU": (60.0, 180.0)},
         "extent_points": [(26.0, 36.0), (26.0, 42.0), (34.2, 29.5), (43.0, 12.5), (60.0, 22.5), (73.4, -0.7),
                           (106.0, -7.0), (125.0, -9.5), (141.0, -9.0), (146.0, 45.0), (180.0, 66.0),
