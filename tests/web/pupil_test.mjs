@@ -32,9 +32,9 @@ const shots = process.env.ZARV_WEB_SHOTS;
 const shoot = (page, name) => shots && page.screenshot({ path: join(shots, name + ".png") });
 
 const clock = "00:00:01.50";
-// Zuid-Amerika's countries: a question, its verdict, and the tally.
+// Zuid-Amerika's countries: a question, its verdict, and the tally (after
+// as many answers as the question screen says there are questions).
 const question = "Space 6 1";
-const tally = question + " a Space".repeat(13);
 
 // The headless host's text screen after `keys`: its rows, trimmed, the
 // empty ones left out (as the page's reader reads them). The page carries
@@ -49,6 +49,9 @@ function screenRows(keys) {
                      "--shot-dir", shotDir], { env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
   return readFileSync(join(shotDir, "s.txt"), "utf8").split("\n").map(row => row.trim()).filter(row => row !== "");
 }
+
+const count = Number(/Er zijn (\d+) opgavens/.exec(screenRows(question).join("\n"))[1]);
+const tally = question + " a Space".repeat(count);
 
 const browser = await launchChromium();
 async function open(query, options = {}) {
@@ -111,6 +114,9 @@ try {
     check(JSON.stringify(seen) === JSON.stringify(wanted),
           `${name}: the live region reads the text screen's rows ${JSON.stringify(seen)}` +
           (JSON.stringify(seen) === JSON.stringify(wanted) ? "" : ` (the screen: ${JSON.stringify(wanted)})`));
+    const hint = await page.$eval("#any-key", element => getComputedStyle(element).visibility === "visible");
+    check(hint === (name === "verdict" || name === "tally"),
+          `${name}: the hint "Druk op een toets" stands beside the picture ${hint ? "" : "not "}`);
     const region = await page.$eval("#screen-text", element => element.getAttribute("aria-live"));
     const label = await page.$eval("#picture", element => element.getAttribute("aria-label"));
     check(region === "polite" && label === picture, `${name}: a polite live region, and the picture is "${label}"`);
@@ -121,6 +127,25 @@ try {
     const names = await page.$$eval("#pad .answer", buttons => buttons.map(b => b.getAttribute("aria-label")));
     check(JSON.stringify(names) === JSON.stringify(["Antwoord A", "Antwoord B", "Antwoord C"]),
           `the pad's answers are named ${names}`);
+    await page.context().close();
+  }
+
+  // A list's link: the menu's choice said beside the picture; with Contrast on, the link carries it.
+  {
+    const list = readFileSync(join(data, "..", "docs", "voorbeelden", "waddeneilanden.txt"));
+    const link = "#lijst=" + list.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "") +
+      "&naam=waddeneilanden.txt";
+    const page = await open(link);
+    await page.waitForSelector("#list-note:not([hidden])", { timeout: 5000 }).catch(() => null);
+    const note = await page.$eval("#list-note", element => !element.hidden && element.innerText);
+    check(note && note.startsWith("Je speelt met de lijst waddeneilanden.txt. Kies in het hoofdmenu"),
+          `a list's link says beside the picture what to choose: ${note}`);
+    await shoot(page, "list-link-note");
+    await page.click("#contrast-switch");
+    await page.click("#lists-switch");
+    await page.click("#list-link");
+    const made = await page.$eval("#link-text", field => field.value);
+    check(/index\.html\?palette=contrast#lijst=/.test(made), `with Contrast on, the link carries it: ${made.slice(-90)}`);
     await page.context().close();
   }
 

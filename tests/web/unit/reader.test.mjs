@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { pictureName, regionName, rowsToRead } from "../../../src/hosts/web/page/reader.js";
+import { pictureName, regionName, rowsToRead, waitsForAnyKey } from "../../../src/hosts/web/page/reader.js";
 
 const pad = (text, at) => " ".repeat(at) + text;
 
@@ -28,4 +28,16 @@ test("the picture is named after what it shows", () => {
     [["TOT ZIENS"], "Het scherm van de quiz"],
   ];
   for (const [rows, name] of cases) assert.equal(pictureName(rows), name);
+});
+
+test("the screens that wait for any key: the title, a verdict, the tally", () => {
+  const cases = [
+    [[pad("ZOQ-SOFTWARE", 35), pad("ZARV  QUIZ", 36)], true],
+    [["Welk land is dit ?", "A - Laos", "!!! GOED !!!"], true],
+    [["Welk land is dit ?", "A - Laos", "Fout, het was Iran"], true],
+    [["U had er 3 goed", "en had er 10 fout"], true],
+    [["Welk land is dit ?", "A - Laos"], false],
+    [[pad("ZOQ-SOFTWARE's ZARV Quiz ver.1.0", 23), pad("1 - ZARV NEDERLAND", 4)], false],
+  ];
+  for (const [rows, waits] of cases) assert.equal(waitsForAnyKey(rows), waits, rows.join(" / "));
 });

@@ -28,11 +28,22 @@ export function pictureName(rows) {
   return "Het scherm van de quiz";
 }
 
+// Whether the screen waits for any key: the title, a verdict, the tally.
+export function waitsForAnyKey(rows) {
+  const texts = rows.map(row => row.trim());
+  if (texts.some(text => text === "!!! GOED !!!" || text.startsWith("Fout, het was ") || text.startsWith("U had er"))) {
+    return true;
+  }
+  return texts.includes("ZARV  QUIZ") && !texts.some(text => text.startsWith("1 - ZARV "));
+}
+
 // `region` holds a paragraph a row; a row that stays keeps its paragraph,
 // so that the screen reader reads out only what is new.
 export function startReader(document) {
   const region = document.getElementById("screen-text");
   const picture = document.getElementById("picture");
+  const anyKey = document.getElementById("any-key");
+  const pad = document.getElementById("pad");
   return {
     screenText(message) {
       const wanted = rowsToRead(message.rows);
@@ -47,6 +58,9 @@ export function startReader(document) {
       }
       for (const extra of kept.slice(wanted.length)) extra.remove();
       picture.setAttribute("aria-label", pictureName(message.rows));
+      const waits = waitsForAnyKey(message.rows);
+      anyKey.classList.toggle("idle", !waits);
+      pad.classList.toggle("any-key", waits);
     },
   };
 }

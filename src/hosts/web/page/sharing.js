@@ -23,7 +23,8 @@ function showLinkBox(link, note) {
 }
 
 export function shareLink(bytes, name) {
-  const link = listLink(location.href, bytes, name);
+  // As the teacher has set the page: with Contrast, if it is on.
+  const link = listLink(location.href, bytes, name, $("contrast-switch").getAttribute("aria-pressed") === "true");
   const use = location.protocol === "file:" ? "Deze link werkt alleen op deze computer: zet de pagina op de " +
     "website van de school en maak daar de link." : "Wie de link opent, speelt meteen met de lijst.";
   showLinkBox(link, "Kopieer de link uit het vak. " + use);
