@@ -82,9 +82,10 @@ try {
       ["results", ["#results-switch"], "#results-csv"],
       ["lists", ["#lists-switch"], "#list-new"],
       ["lists", ["#lists-switch", "#list-new"], "#editor-play"],
-      ["lists", ["#lists-switch"], "#editor-search"],
+      ["lists", ["#lists-switch", "#list-new"], "#editor-search"],
     ]) {
       for (const selector of opener) await page.click(selector);
+      await page.waitForSelector(target, { state: "visible", timeout: 10000 });
       await page.focus(target);
       await page.keyboard.press("Escape");
       await page.waitForTimeout(300);
@@ -147,6 +148,70 @@ try {
     const made = await page.$eval("#link-text", field => field.value);
     check(/index\.html\?palette=contrast#lijst=/.test(made), `with Contrast on, the link carries it: ${made.slice(-90)}`);
     await page.context().close();
+  }
+
+  // The light page: index.html alone, from the disk, plays every quiz; the
+  // editor comes from its file beside it, and a copy of the page made then
+  // holds the editor itself.
+  {
+    const alone = join(work, "alone");
+    cpSync(index, join(alone, "index.html"));
+    const quizzes = ["1 1", "2 1", "2 2", "3 1", "3 2", "4 1", "4 2", "5 1", "5 2", "6 1", "6 2"];
+    const asked = [];
+    for (const keys of quizzes) {
+      const context = await browser.newContext();
+      const page = watch(await context.newPage(), errors);
+      await page.goto("file://" + join(alone, "index.html") + live + encodeURIComponent("Space " + keys));
+      await waitForState(page, ["script-done", "error"]);
+      const rows = await readRows(page);
+      if (rows.some(row => /^Welke? (land|stad) is dit \?$/.test(row)) && rows.some(row => row.startsWith("A - "))) {
+        asked.push(keys);
+      }
+      await context.close();
+    }
+    check(asked.length === quizzes.length, `index.html alone plays every quiz to its first question (${asked.length} ` +
+          `of ${quizzes.length})`);
+
+    const page = await open("");
+    await page.click("#lists-switch");
+    await page.click("#list-new");
+    await page.waitForSelector("#editor:not([hidden])", { timeout: 10000 });
+    await page.fill("#editor-search", "Utrecht");
+    const found = await page.waitForSelector("#editor-found button", { timeout: 10000 }).then(() => true, () => false);
+    check(found, "the editor comes from its file beside the page, gazetteer and all");
+    await page.context().close();
+    // The copy of a list's page, made without the editor opened first.
+    const list = readFileSync(join(data, "..", "docs", "voorbeelden", "waddeneilanden.txt"));
+    const withList = await open("#lijst=" + list.toString("base64").replace(/\+/g, "-").replace(/\//g, "_")
+      .replace(/=+$/, "") + "&naam=waddeneilanden.txt");
+    await withList.click("#lists-switch");
+    const download = withList.waitForEvent("download");
+    await withList.click("#list-page");
+    const copy = join(work, "copy", "zarv-quiz-lijst.html");
+    await (await download).saveAs(copy);
+    await withList.context().close();
+    const copied = watch(await (await browser.newContext()).newPage(), errors);
+    await copied.goto("file://" + copy);
+    await waitForState(copied, ["running"]);
+    await copied.click("#lists-switch");
+    await copied.click("#list-new");
+    const opened = await copied.waitForSelector("#editor:not([hidden])", { timeout: 10000 }).then(() => true, () => false);
+    await copied.fill("#editor-search", "Utrecht");
+    const copyFound = await copied.waitForSelector("#editor-found button", { timeout: 10000 }).then(() => true,
+                                                                                                     () => false);
+    check(opened && copyFound, "a copy of the page made after that holds the editor and the gazetteer itself");
+    await copied.context().close();
+
+    const lone = watch(await (await browser.newContext()).newPage(), errors);
+    await lone.goto("file://" + join(alone, "index.html"));
+    await waitForState(lone, ["running"]);
+    await lone.click("#lists-switch");
+    await lone.click("#list-new");
+    const problem = await lone.waitForSelector("#list-problem:not([hidden])", { timeout: 10000 })
+      .then(element => element.innerText(), () => null);
+    check(problem && problem.includes("editor.js"), `index.html alone says where the editor is: ${problem}`);
+    await shoot(lone, "editor-missing");
+    await lone.context().close();
   }
 
   // 3. Zoom, and a phone on its side.
@@ -233,6 +298,8 @@ try {
   await browser.close();
   rmSync(work, { recursive: true, force: true });
 }
-check(errors.length === 0, "no error in the pages' consoles " + JSON.stringify(errors.slice(0, 3)));
+// index.html alone cannot load the editor's file: that one is expected.
+const unexpected = errors.filter(text => !/editor\.js|ERR_FILE_NOT_FOUND/.test(text));
+check(unexpected.length === 0, "no other error in the pages' consoles " + JSON.stringify(unexpected.slice(0, 3)));
 console.log(`${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
 process.exit(failures.length ? 1 : 0);

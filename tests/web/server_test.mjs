@@ -88,6 +88,11 @@ const cachesOf = page => page.evaluate(async () => {
 // Screenshots for a person to look at, where ZARV_WEB_SHOTS names a folder.
 const shoot = (page, name) => process.env.ZARV_WEB_SHOTS &&
   page.screenshot({ path: join(process.env.ZARV_WEB_SHOTS, name + ".png") });
+// The list editor, as a teacher opens it (the panel stays open from one visit to the next).
+async function openEditor(page) {
+  if (await page.$eval("#lists", panel => panel.hidden)) await page.click("#lists-switch");
+  await page.click("#list-new");
+}
 const stateOf = page => page.evaluate(() => document.getElementById("screen").dataset.state ?? null);
 const build = JSON.parse(/self\.zarvBuild = (\{[\s\S]*?\n\});/.exec(readFileSync(join(webDir, "service-worker.js"),
                                                                                   "utf8"))[1]);
@@ -115,11 +120,20 @@ try {
           kept.every(path => ownFiles.includes(path.slice(1))) && kept.includes("/index.html"),
           `after the school's /rooster/ and its PDF (${pdf}), the caches hold only the page's files ` +
           JSON.stringify(seen));
+    // The teacher opens the list editor: its file comes, and is kept.
+    await openEditor(page);
+    const editor = await page.waitForSelector("#editor:not([hidden])", { timeout: 10000 }).then(() => true, () => false);
+    await page.waitForTimeout(500);
+    const keptEditor = Object.values(await cachesOf(page)).flat().includes("/editor.js");
+    check(editor && keptEditor, "the list editor's file comes when the teacher opens the editor, and is kept");
     server.setMode("down");
     const offline = await school.goto(server.origin + "/rooster/").then(() => "served", () => "not served");
     check(offline === "not served", "offline, the school's /rooster/ is not served from the page's cache");
     const again = await visit(context, server.url("index.html"));
     check(await stateOf(again) === "running", "offline, the page itself plays");
+    await openEditor(again);
+    check(await again.waitForSelector("#editor:not([hidden])", { timeout: 10000 }).then(() => true, () => false),
+          "offline, the list editor opens too");
     await context.close();
     await server.close();
   }
@@ -201,6 +215,8 @@ try {
       if (entry.status === 200) counts[entry.path] = (counts[entry.path] || 0) + 1;
     }
     const twice = Object.entries(counts).filter(([, count]) => count > 1);
+    const sent = server.log.reduce((sum, entry) => sum + entry.bytes, 0);
+    check(!counts["/quiz/editor.js"], `a pupil's first visit does not download the list editor (${sent} bytes in all)`);
     const page_fetches = (counts["/quiz/"] || 0) + (counts["/quiz/index.html"] || 0);
     check(twice.length === 0 && page_fetches === 1,
           `a first visit at /quiz/${address} downloads each file once ${JSON.stringify(counts)}`);

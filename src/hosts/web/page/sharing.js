@@ -1,6 +1,7 @@
 // A list passed on: as a link to this page with the list in its address,
 // or as a copy of this page with the list inside.
 import { $, download, element, fileName } from "./dom.js";
+import { editorPart } from "./editor_loader.js";
 import { base64url, listLink } from "./links.js";
 
 // This page as it came, up to the page's script: the start of a copy of the
@@ -57,7 +58,10 @@ function pageCopy(bytes, name) {
   return "<!doctype html>\n" + copy.outerHTML;
 }
 
-export function downloadPage(bytes, name) {
+// With the list editor's part in it where it can be had (editor_loader.js),
+// so that the copy needs no file beside it.
+export async function downloadPage(bytes, name) {
+  await editorPart(document).catch(error => console.warn(error));
   const page = pageCopy(bytes, name);
   const pageName = "zarv-quiz-" + fileName(name.replace(/\.txt$/i, ""), "lijst") + ".html";
   download(new TextEncoder().encode(page), pageName, "text/html");
