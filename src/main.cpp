@@ -19,6 +19,7 @@
 #include "hosts/common/command_guard.h"
 #include "hosts/common/data_folder.h"
 #include "hosts/common/display_palette.h"
+#include "hosts/common/end_requests.h"
 #include "hosts/common/message.h"
 #include "hosts/common/output_file.h"
 #include "hosts/common/results_file.h"
@@ -427,6 +428,7 @@ int run(int argc, char** argv)
                                          option_name(other, "").c_str()));
     }
     zarv::guard_commands(headless);
+    zarv::catch_ending_signals();
 
     std::optional<zarv::OwnList> list;
     if (!list_path.empty()) {
@@ -477,10 +479,19 @@ int run(int argc, char** argv)
     machine->host = host.get();
     if (!results_path.empty()) {
         machine->quiz_observer = &results;
+        // A lost display ends the program inside Xlib, by exit(): the run
+        // under way is still written.
+        zarv::set_last_words([&] {
+            if (!results.finish(error)) {
+                zarv::print_message(
+                    format_message(tr("cannot write the results file %s: %s"), results_path.c_str(), error.c_str()));
+            }
+        });
     }
     state->own_list = std::move(list);
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
+    zarv::clear_last_words();
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
     bool results_written = true;
     if (!results_path.empty() && !results.finish(error)) {
@@ -539,7 +550,10 @@ int main(int argc, char** argv)
     // escapes is a fault of this program, reported rather than aborting.
     try {
         zarv::start_translation();
-        return with_standard_output(run(argc, argv));
+        const int status = with_standard_output(run(argc, argv));
+        // Told to end by a signal, the program ends by it, once all is written.
+        zarv::end_by_caught_signal();
+        return status;
     } catch (const std::bad_alloc&) {
         return out_of_memory_at_start_up();
     } catch (const std::exception& error) {

@@ -19,7 +19,8 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    screen must be the window's last screen, as F12 saved it.
 6. Every way out while a command hangs (a closed window, SIGTERM, SIGINT,
    SIGHUP, a lost display, and the headless host's signals) ends the program
-   and the command's whole group within 2 s, though it ignores SIGTERM.
+   and the command's whole group within 2 s, though it ignores SIGTERM; each
+   within a quiz writes the answered rows to the results file.
 7. With standard output or error closed the window plays and ends.
 8. F12 and --record onto a full disk are reported and leave nothing behind.
 9. A teacher's list asked in the window, and its answer in the results file.
@@ -255,8 +256,8 @@ def ways_out_while_a_command_hangs(binary, data, env):
 
     ways = [
         ("the window closed", False, close, 0),
-        ("SIGTERM to the window", False, signal_of(signal.SIGTERM), 0),
-        ("SIGINT to the window", False, signal_of(signal.SIGINT), 0),
+        ("SIGTERM to the window", False, signal_of(signal.SIGTERM), -signal.SIGTERM),
+        ("SIGINT to the window", False, signal_of(signal.SIGINT), -signal.SIGINT),
         ("SIGHUP to the window", False, signal_of(signal.SIGHUP), -signal.SIGHUP),
         ("the display lost", False, lose_display, 1),
         ("SIGTERM headless", True, signal_of(signal.SIGTERM), -signal.SIGTERM),
@@ -555,7 +556,7 @@ def recorded_session_replays(binary, work, env):
     time.sleep(0.5)
     program.send_signal(signal.SIGTERM)
     finish(program)
-    check(program.returncode == 0, "SIGTERM ends the program with status 0 (%s)" % program.returncode)
+    check(program.returncode == -signal.SIGTERM, "SIGTERM ends the program by SIGTERM (%s)" % program.returncode)
     shot = os.path.join(work, "zarv-0001.png")
     check(os.path.exists(shot), "F12 wrote zarv-0001.png")
     replay = os.path.join(work, "replay.png")
@@ -588,6 +589,49 @@ def a_list_and_its_results(binary, work, env):
     check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
           ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
           "the results file holds the header and the answer given (%r)" % rows)
+
+
+def ended_within_a_run(binary, data, env):
+    """Every end from outside within a quiz (SIGHUP, SIGTERM, SIGINT, a lost
+    display) writes the two answered rows as cut short, and ends the program
+    by that signal, or with status 1 for the display."""
+    def lose_display(program, server):
+        server.kill()
+        server.wait()
+
+    def signal_of(number):
+        return lambda program, server: program.send_signal(number)
+
+    ways = [("SIGHUP", signal_of(signal.SIGHUP), -signal.SIGHUP), ("SIGTERM", signal_of(signal.SIGTERM), -signal.SIGTERM),
+            ("SIGINT", signal_of(signal.SIGINT), -signal.SIGINT), ("a killed X server", lose_display, 1)]
+    for what, way_out, status in ways:
+        work = tempfile.mkdtemp(prefix="zarv-ended-")
+        server, display = start_display()
+        try:
+            copy_quiz_files(data, work)
+            user = dict(env, DISPLAY=display)
+            results = os.path.join(work, "uitslag.csv")
+            program = start(binary, work, user, "--results", results)
+            window = window_of(user, program=program)
+            time.sleep(0.3)
+            send(user, window, "space", "3")
+            grab_when(user, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
+            send(user, window, "1", "a", "space", "b", "space")
+            time.sleep(1)
+            way_out(program, server)
+            ended = not still_running_after(program, 5)
+            _, err = finish(program, timeout=5)
+            check(ended and program.returncode == status,
+                  "%s within a quiz: the program ends with %s (%s: %s)" % (what, status, program.returncode, err[-200:]))
+            rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
+            check(len(rows) == 4 and rows[0].startswith("datum en tijd,") and
+                  all(row.endswith(",onderbroken") for row in rows[1:3]) and rows[3] == "",
+                  "%s within a quiz: the answered rows are written, as onderbroken (%r)" % (what, rows))
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def a_held_key_counts_once(binary, work, env):
@@ -628,6 +672,7 @@ def main():
         trap_stays(binary, data, env)
         no_display(binary, work, env)
         ways_out_while_a_command_hangs(binary, data, env)
+        ended_within_a_run(binary, data, env)
         closed_standard_descriptors(binary, work, env)
         caps_lock_and_screenshot(binary, work, env)
         full_screen(binary, work, env, "bare X server")

@@ -19,6 +19,7 @@
 #endif
 
 #include "hosts/common/cp437_unicode.h"
+#include "hosts/common/end_requests.h"
 #include "hosts/common/key_table.h"
 #include "hosts/common/message.h"
 #include "hosts/common/pictures_folder.h"
@@ -220,6 +221,8 @@ SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& error)
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+    // SIGINT and SIGTERM are the program's own (end_requests.h), not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = asked != nullptr ? std::string(SDL_GetError()) : no_display_reason();
         return nullptr;
@@ -353,6 +356,10 @@ void SdlHost::handle_key(Machine& machine, const void* raw)
 
 void SdlHost::pump_events(Machine& machine)
 {
+    if (const int signal_number = ending_signal()) {
+        closed_ = true; // nobody to wait for at the end
+        end_program(machine, ending_signal_status(signal_number));
+    }
     bool exposed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -772,7 +779,7 @@ void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untr
         return;
     }
     // The last screen stays until a key or until the window is closed.
-    for (;;) {
+    while (ending_signal() == 0) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 250) == 0) {
             update_title();
