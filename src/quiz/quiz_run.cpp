@@ -4,7 +4,7 @@
 
 #include "places/own_list.h"
 #include "platform/errors.h"
-#include "platform/quiz_observer.h"
+#include "quiz/report/quiz_observer.h"
 
 namespace zarv {
 
