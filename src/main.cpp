@@ -320,6 +320,11 @@ int run(int argc, char** argv)
         const std::string value = optarg != nullptr ? optarg : "";
         const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
         given_options.push_back(code);
+        // An empty value (--results "") is no value: refused, never taken for
+        // the option left out.
+        if (optarg != nullptr && *optarg == '\0') {
+            return bad_option(format_message(tr("option %s needs a value"), option_name(code, given).c_str()));
+        }
         switch (code) {
         case 'h': std::fputs(usage(), stdout); return 0;
         case 'V': std::printf("ZARV Quiz %s\n%s", ZARV_VERSION, licences()); return 0;

@@ -52,6 +52,14 @@ std::function<void()>& last_words()
     return words;
 }
 
+// At exit(): the words, once.
+void say_last_words()
+{
+    if (const std::function<void()> words = std::exchange(last_words(), nullptr)) {
+        words();
+    }
+}
+
 } // namespace
 
 void catch_ending_signals()
@@ -99,11 +107,7 @@ void set_last_words(std::function<void()> words)
 {
     // Made before the handler is registered, the words outlive it.
     (void)last_words();
-    static const bool registered = std::atexit([] {
-                                       if (auto words = std::exchange(last_words(), nullptr)) {
-                                           words();
-                                       }
-                                   }) == 0;
+    static const bool registered = std::atexit(say_last_words) == 0;
     (void)registered;
     last_words() = std::move(words);
 }
