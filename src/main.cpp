@@ -419,6 +419,9 @@ int run(int argc, char** argv)
     machine->host = host.get();
     if (!results_path.empty()) {
         machine->quiz_observer = &results;
+        if (window != nullptr) {
+            window->show_unsaved_results([&results] { return results.failing(); });
+        }
         // A lost display ends the program inside Xlib, by exit(): the run
         // under way is still written.
         zarv::set_last_words([&] {

@@ -22,7 +22,9 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    and the command's whole group within 2 s, though it ignores SIGTERM; each
    within a quiz writes the answered rows to the results file.
 7. With standard output or error closed the window plays and ends.
-8. F12 and --record onto a full disk are reported and leave nothing behind.
+8. F12 and --record onto a full disk are reported and leave nothing behind;
+   the results file onto one is said in the title, and written once there
+   is room.
 9. A teacher's list asked in the window, and its answer in the results file.
 10. A key held down (the X server repeats it) counts once.
 """
@@ -383,6 +385,58 @@ def writes_onto_a_full_disk(binary, work, env):
             os.remove(report)
 
 
+def results_onto_a_full_disk(binary, work, env):
+    """The results file on a full disk: after the first quiz the title says
+    that the results are not kept; room made (SIGUSR1 to the mount's shell
+    removes its filler), the next quiz is written and takes the first along,
+    and the title is plain again."""
+    folder = tempfile.mkdtemp(prefix="zarv-full-")
+    report = folder + ".csv"
+    script = ('mount -t tmpfs -o size=64k zarv-full "$1" || exit 125\n'
+              'head -c 1048576 /dev/zero > "$1/filler" 2>/dev/null\n'
+              'dir=$1 report=$2; shift 2\n'
+              'trap \'rm -f "$dir/filler"\' USR1\n'
+              '"$@" & child=$!\n'
+              'while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done\n'
+              'cp "$dir/uitslag.csv" "$report"\n'
+              'exit $status\n')
+    try:
+        program = subprocess.Popen(["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh",
+                                    folder, report, binary, "--clock", "00:00:01.50", "--scale", "1", "--results",
+                                    os.path.join(folder, "uitslag.csv")],
+                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            window = window_of(env, timeout=10)
+        except SystemExit:
+            finish(program)
+            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+            return
+        time.sleep(0.3)
+        send(env, window, "space", "3", "1", "a", "space", "Escape")
+        time.sleep(0.5)
+        check(window_name(env, window) == "ZARV Quiz - resultaten worden niet bewaard",
+              "results onto a full disk: the title says so (%s)" % window_name(env, window))
+        program.send_signal(signal.SIGUSR1)
+        time.sleep(0.3)
+        send(env, window, "3", "1", "b", "space", "Escape")
+        time.sleep(0.5)
+        check(window_name(env, window) == "ZARV Quiz", "results: with room again the title is plain (%s)" %
+              window_name(env, window))
+        send(env, window, "e")
+        time.sleep(0.5)
+        send_last(env, window, "x")
+        _, err = finish(program)
+        rows = open(report, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(report) else []
+        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("datum en tijd,") and
+              all(row.endswith(",gestopt met Esc") for row in rows[1:3]),
+              "results: both quizzes are written once there is room (%s: %r %s)" %
+              (program.returncode, rows, err.strip()[-200:]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        if os.path.exists(report):
+            os.remove(report)
+
+
 def caps_lock_and_screenshot(binary, work, env):
     home = tempfile.mkdtemp(prefix="zarv-home-")
     try:
@@ -678,6 +732,7 @@ def main():
         full_screen(binary, work, env, "bare X server")
         the_record_file(binary, work, env)
         writes_onto_a_full_disk(binary, work, env)
+        results_onto_a_full_disk(binary, work, env)
         recorded_session_replays(binary, work, env)
         a_list_and_its_results(binary, work, env)
         a_held_key_counts_once(binary, work, env)
