@@ -338,17 +338,20 @@ def closed_standard_descriptors(binary, work, env):
                 os.remove(shot)
 
 
-def on_a_full_disk(folder, report):
+def on_a_full_disk(folder, report, keep=""):
     """The command line that runs a program on a full 64 KiB tmpfs mounted
-    over `folder`, in a mount namespace of its own, and writes the names the
-    folder holds afterwards to `report`."""
+    over `folder`, in a mount namespace of its own; SIGUSR1 to it makes room
+    (its filler goes). Afterwards `report` gets the names the folder holds,
+    or with `keep` a copy of that file of it."""
     script = ('mount -t tmpfs -o size=64k zarv-full "$1" || exit 125\n'
               'head -c 1048576 /dev/zero > "$1/filler" 2>/dev/null\n'
-              'dir=$1 report=$2; shift 2\n'
-              '"$@"; status=$?\n'
-              'rm -f "$dir/filler"; ls -A "$dir" > "$report"\n'
+              'dir=$1 report=$2 keep=$3; shift 3\n'
+              'trap \'rm -f "$dir/filler"\' USR1\n'
+              '"$@" & child=$!\n'
+              'while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done\n'
+              'if [ -n "$keep" ]; then cp "$dir/$keep" "$report"; else rm -f "$dir/filler"; ls -A "$dir" > "$report"; fi\n'
               'exit $status\n')
-    return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report]
+    return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report, keep]
 
 
 def writes_onto_a_full_disk(binary, work, env):
@@ -392,17 +395,9 @@ def results_onto_a_full_disk(binary, work, env):
     and the title is plain again."""
     folder = tempfile.mkdtemp(prefix="zarv-full-")
     report = folder + ".csv"
-    script = ('mount -t tmpfs -o size=64k zarv-full "$1" || exit 125\n'
-              'head -c 1048576 /dev/zero > "$1/filler" 2>/dev/null\n'
-              'dir=$1 report=$2; shift 2\n'
-              'trap \'rm -f "$dir/filler"\' USR1\n'
-              '"$@" & child=$!\n'
-              'while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done\n'
-              'cp "$dir/uitslag.csv" "$report"\n'
-              'exit $status\n')
     try:
-        program = subprocess.Popen(["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh",
-                                    folder, report, binary, "--clock", "00:00:01.50", "--scale", "1", "--results",
+        program = subprocess.Popen(on_a_full_disk(folder, report, "uitslag.csv") +
+                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--results",
                                     os.path.join(folder, "uitslag.csv")],
                                    cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:

@@ -113,6 +113,7 @@ export function quizEnded(end) {
 
 export function clearResults() {
   current = null;
+  header = "";
   visit.length = 0;
   dropped = 0;
   store("resultaten", null);
