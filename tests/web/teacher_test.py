@@ -36,7 +36,7 @@ from web_test import CLOCK, CODE_BUDGET, check, drive, expected_canvas, failures
 
 # Zuid-Amerika's countries: three answers and Esc, then a whole quiz of a's,
 # then the farewell.
-RESULTS_KEYS = "Space 6 1 a Space b Space c Space Esc 6 1" + " a Space" * 13 + " Space E"
+RESULTS_KEYS = "Space 6 1 a Space b Space c Space Esc 6 1" + " a Space" * 15 + " Space E"
 FACTS = json.load(open(os.path.join(HERE, "..", "..", "src", "quiz_facts.json"), encoding="utf-8"))
 MAP_AREA = {side: FACTS["map_area"][side + "_px"] for side in ("left", "top", "right", "bottom")}
 LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "area": MAP_AREA,
