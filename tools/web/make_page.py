@@ -71,7 +71,12 @@ def imported_names(names, path):
     return ", ".join(out)
 
 
-def bundle(entry, shared=(), wrapper="(() => {"):
+def bundle(entry):
+    """The page's script from its ES modules (see bundle_with())."""
+    return bundle_with(entry)[0]
+
+
+def bundle_with(entry, shared=(), wrapper="(() => {"):
     """The ES module `entry` and the modules it imports as one classic script:
     each module's body in a function of its own, run once, in the order of
     their imports, its exports returned; an import a constant taken from them.
@@ -141,7 +146,7 @@ def editor_part(folder, shared, gazetteer):
     into the page, where a copy of the page made from then on takes them
     along (page/sharing.js): such a copy needs no file beside it."""
     places = json.dumps(json.load(open(gazetteer, encoding="utf-8")), ensure_ascii=False, separators=(",", ":"))
-    script, _ = bundle(os.path.join(folder, "page", "editor_part.js"), shared,
+    script, _ = bundle_with(os.path.join(folder, "page", "editor_part.js"), shared,
                        "(function zarvEditorPart() {\nif (globalThis.zarvEditorPart) return;\n"
                        "const zarvGazetteer = %s;" % json.dumps(packed(places.encode("utf-8"))))
     return script + "\n"
@@ -149,7 +154,7 @@ def editor_part(folder, shared, gazetteer):
 
 def page_script(folder):
     """The page's script, and the modules it holds."""
-    return bundle(os.path.join(folder, "page", "main.js"))
+    return bundle_with(os.path.join(folder, "page", "main.js"))
 
 
 def with_teacher(shell, folder):
