@@ -37,7 +37,8 @@ from web_test import CLOCK, CODE_BUDGET, check, drive, expected_canvas, failures
 # Zuid-Amerika's countries: three answers and Esc, then a whole quiz of a's,
 # then the farewell.
 RESULTS_KEYS = "Space 6 1 a Space b Space c Space Esc 6 1" + " a Space" * 15 + " Space E"
-MAP_AREA = {"left": 311, "top": 0, "right": 639, "bottom": 399}
+FACTS = json.load(open(os.path.join(HERE, "..", "..", "src", "quiz_facts.json"), encoding="utf-8"))
+MAP_AREA = {side: FACTS["map_area"][side + "_px"] for side in ("left", "top", "right", "bottom")}
 LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "area": MAP_AREA,
         "places": [{"by": "name", "name": "Den Burg"}, {"by": "name", "name": "Oost-Vlieland"},
                    {"by": "click", "name": "Ameland", "x": 515, "y": 36},
@@ -45,7 +46,7 @@ LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "ar
         "sea": {"name": "Noordzee", "x": 350, "y": 30},
         "near": {"name": "Den Burg-Zuid", "x": 443, "y": 86, "other": 0},
         "bad_file": '"Welk eiland is dit ?",1\n3\n"Texel",447,95\n"Texel",458,76\n"Vlieland",478,66\n'}
-MARKER_CENTRE = 3  # the marker's centre, from its top-left corner
+MARKER_CENTRE = FACTS["marker"]["centre_offset_px"]  # the marker's centre, from its top-left corner
 REPLAYS = [("question", "link", "Space 1", "list-played"), ("verdict", "link", "Space 1 a", None),
            ("tally", "link", "Space 1" + " a Space" * 4, None), ("copy-verdict", "copy", "Space 1 b", None),
            ("copy-tally", "copy", "Space 1" + " c Space" * 4, None)]
