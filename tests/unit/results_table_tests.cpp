@@ -15,7 +15,13 @@ QuizStart islands_quiz()
 
 AnsweredQuestion answered(int16_t number, const Text& place, std::array<Text, 3> choices, int16_t slot, bool right)
 {
-    return {number, place, std::move(choices), slot, right};
+    AnsweredQuestion question;
+    question.number = number;
+    question.place = place;
+    question.choices = std::move(choices);
+    question.answer_slot = slot;
+    question.right = right;
+    return question;
 }
 
 TEST(ResultsTable, HeaderAndRowsAreRfc4180InUtf8)
