@@ -167,6 +167,8 @@ TEST(OwnListPlay, BadListsEndBeforeTheProgramStartsWithAMessage)
         {"a name that cannot be shown",
          "\"Welk gebergte is dit ?\",2\n3\nAlpen,456,267\nKj\xC3\xB8len,472,112\n" + three,
          "line 4: the quiz cannot show the character \"\xC3\xB8\" (U+00F8)"},
+        {"a character of four bytes", "\"Welk eiland is dit ?\",1\n3\nTexel \xF0\x9F\x98\x80,447,95\n" + three,
+         "line 3: the quiz cannot show the character \"\xF0\x9F\x98\x80\" (U+1F600)"},
         {"more than 120 places", too_many, "line 2: 121 places are more than the 120 a list can hold"},
         {"a position off the map", "\"Q\",1\n3\nA,400,90\nB,200,120\nC,400,130\n",
          "line 4: place 2 (B) at 200,120 lies off the map"},

@@ -4,6 +4,7 @@
 // with status 4).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -172,6 +173,131 @@ TEST(Results, AFailedWriteKeepsTheRowsOfEarlierQuizzesAndEndsWithStatus4)
     std::vector<std::string> expected = {header, std::string(earlier.size() - header.size() - 4, 'x')};
     expected.insert(expected.end(), first_quiz.begin(), first_quiz.end());
     EXPECT_EQ(rows_of(now), expected) << "the second quiz's row is gone, whole";
+}
+
+// The size of the six answers' rows in the file.
+std::size_t six_answers_size()
+{
+    std::size_t size = 0;
+    for (const std::string& row : six_answers_rows) {
+        size += std::string("2025-03-14 10:32:05,").size() + row.size() + 2;
+    }
+    return size;
+}
+
+// A command interpreter that holds the program at its first command (at
+// start-up, with the results file already open) until `gate` exists, and
+// says in `held` that it holds it.
+std::string holding_interpreter(const std::string& dir, const std::string& held, const std::string& gate)
+{
+    const std::string path = dir + "/hold.sh";
+    write_file(path, "#!/bin/sh\n[ \"$2\" = \"break off\" ] || exit 0\n: > '" + held +
+                         "'\nn=0\n"
+                         "while [ ! -e '" +
+                         gate + "' ] && [ $n -lt 2000 ]; do sleep 0.01; n=$((n+1)); done\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+void wait_until_exists(const std::string& path)
+{
+    for (int i = 0; i < 2000 && !std::filesystem::exists(path); ++i) {
+        usleep(10000);
+    }
+}
+
+// Program A opens the file, B then adds a whole run to it, and A's own run
+// meets a full file (a file size limit, as a full disk): A takes back its
+// own bytes, and B's run stays whole.
+TEST(Results, AFailedWriteTakesBackNoRowOfAnotherProgram)
+{
+    const std::string data = six_countries();
+    const std::string results = data + "/uitslag.csv";
+    const std::size_t run_size = six_answers_size();
+    // A's run, after B's, goes some 100 bytes past the limit of 4096.
+    const std::string earlier =
+        header + "\r\n" + std::string(4096 - 2 * run_size + 100 - header.size() - 4, 'x') + "\r\n";
+    write_file(results, earlier);
+    const std::string held = data + "/held";
+    const std::string gate = data + "/gate";
+    const std::vector<std::string> limited = {"/bin/sh", "-c",
+                                              "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null"};
+    const StartedZarv a = start_zarv(
+        {"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50", "--keys", six_answers + "E"},
+        data, {"COMSPEC=" + holding_interpreter(data, held, gate)}, limited);
+    wait_until_exists(held);
+    const ProcessResult b = play(data, results, six_answers + "E");
+    write_file(gate, "");
+    const ProcessResult a_run = wait_for(a);
+    EXPECT_EQ(b.exit_status, 0) << b.err;
+    EXPECT_EQ(a_run.exit_status, unwritten_file_status) << a_run.err;
+    EXPECT_NE(a_run.err.find("zarv: cannot write the results file " + results + ": File too large"), std::string::npos)
+        << a_run.err;
+    const std::string now = read_text_file(results);
+    EXPECT_EQ(now.size(), earlier.size() + run_size) << "B's run whole, nothing of A's";
+    std::vector<std::string> expected = {header, std::string(earlier.size() - header.size() - 4, 'x')};
+    expected.insert(expected.end(), six_answers_rows.begin(), six_answers_rows.end());
+    EXPECT_EQ(rows_of(now), expected);
+}
+
+// Whatever another program left at the file's end, a run's rows start on
+// a line of their own, and the header goes only into a file that holds
+// nothing.
+TEST(Results, ARunStartsOnALineOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::string found;
+        std::string kept; // what stands before the run's rows
+    };
+    const std::string row =
+        "2025-03-14 10:32:05,AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt";
+    const Case cases[] = {
+        {"an empty file", "", header + "\r\n"},
+        {"rows ended by CR LF", header + "\r\n" + row + "\r\n", header + "\r\n" + row + "\r\n"},
+        {"a last row cut in the middle", header + "\r\n" + row.substr(0, 40),
+         header + "\r\n" + row.substr(0, 40) + "\r\n"},
+        {"a last row without its line end", header + "\r\n" + row, header + "\r\n" + row + "\r\n"},
+        {"a row cut between CR and LF", header + "\r\n" + row + "\r", header + "\r\n" + row + "\r\r\n"},
+        {"rows ended by LF", header + "\n" + row + "\n", header + "\n" + row + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = six_countries();
+        const std::string results = data + "/uitslag.csv";
+        write_file(results, c.found);
+        ASSERT_EQ(play(data, results, "Space 3 1 b Space Esc E").exit_status, 0);
+        const std::string now = read_text_file(results);
+        ASSERT_EQ(now.substr(0, c.kept.size()), c.kept);
+        const std::string added = now.substr(c.kept.size());
+        EXPECT_EQ(rows_of(added), std::vector<std::string>{
+                                      "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,gestopt met Esc"});
+    }
+}
+
+// Twenty programs started at once on a file that does not exist yet: one
+// header, and every run's rows whole.
+TEST(Results, ProgramsStartedTogetherWriteOneHeader)
+{
+    const std::string data = six_countries();
+    const std::string results = data + "/uitslag.csv";
+    constexpr int programs = 20;
+    std::vector<StartedZarv> started;
+    for (int i = 0; i < programs; ++i) {
+        started.push_back(start_zarv(
+            {"--headless", "--data", data, "--results", results, "--clock", "00:00:01.50", "--keys", six_answers + "E"},
+            data, {"COMSPEC"}));
+    }
+    for (const StartedZarv& program : started) {
+        const ProcessResult run = wait_for(program);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+    }
+    const std::vector<std::string> rows = rows_of(read_text_file(results));
+    ASSERT_EQ(rows.size(), 1 + programs * six_answers_rows.size());
+    EXPECT_EQ(rows[0], header);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i], six_answers_rows[(i - 1) % six_answers_rows.size()]) << "row " << i;
+    }
 }
 
 } // namespace

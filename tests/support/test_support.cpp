@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -159,11 +161,28 @@ std::string read_text_file(const std::string& path)
     return buffer.str();
 }
 
-ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory,
+FileSizeLimit::FileSizeLimit(rlim_t limit)
+{
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lower{limit, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lower);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+}
+
+StartedZarv start_zarv(const std::vector<std::string>& args, const std::string& directory,
                        const std::vector<std::string>& environment, const std::vector<std::string>& wrapper)
 {
-    const std::string out_path = temp_directory() + "/out";
-    const std::string err_path = out_path + ".err";
+    StartedZarv started;
+    started.out_path = temp_directory() + "/out";
+    started.err_path = started.out_path + ".err";
+    const std::string& out_path = started.out_path;
+    const std::string& err_path = started.err_path;
     std::vector<std::string> argv_text = wrapper;
     argv_text.emplace_back(ZARV_BINARY);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -209,18 +228,33 @@ ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = 0;
-    ProcessResult result;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return result;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        started.pid = pid;
     }
     posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
+ProcessResult wait_for(const StartedZarv& started)
+{
+    ProcessResult result;
+    if (started.pid <= 0) {
+        return result;
+    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
+    }
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = read_text_file(out_path);
-    result.err = read_text_file(err_path);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out = read_text_file(started.out_path);
+    result.err = read_text_file(started.err_path);
     return result;
+}
+
+ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory,
+                       const std::vector<std::string>& environment, const std::vector<std::string>& wrapper)
+{
+    return wait_for(start_zarv(args, directory, environment, wrapper));
 }
 
 uint8_t test_picture_colour(int x, int y)

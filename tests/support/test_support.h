@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -88,8 +91,23 @@ std::string temp_directory();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_text_file(const std::string& path);
 
+// Writes past `limit` bytes fail (EFBIG) while this lives, as on a full
+// disk; SIGXFSZ is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
 struct ProcessResult {
-    int exit_status = -1;
+    int exit_status = -1; // -1 when it did not exit
+    int signal = 0;       // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
@@ -99,6 +117,17 @@ struct ProcessResult {
 // with the binary and `args` after its own.
 ProcessResult run_zarv(const std::vector<std::string>& args, const std::string& directory = ".",
                        const std::vector<std::string>& environment = {}, const std::vector<std::string>& wrapper = {});
+
+// The same, started and left running: several at once, or one to be sent a
+// signal. wait_for waits for its end.
+struct StartedZarv {
+    pid_t pid = -1;
+    std::string out_path;
+    std::string err_path;
+};
+StartedZarv start_zarv(const std::vector<std::string>& args, const std::string& directory = ".",
+                       const std::vector<std::string>& environment = {}, const std::vector<std::string>& wrapper = {});
+ProcessResult wait_for(const StartedZarv& started);
 
 } // namespace zarv::test
 

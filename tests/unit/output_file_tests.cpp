@@ -1,13 +1,15 @@
 // Output files: what a write that fails leaves behind (nothing of its own;
-// a file appended to as it was), and the names that are refused without
-// blocking.
+// a file added to as another program left it), and the names that are
+// refused without blocking.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "hosts/common/output_file.h"
 #include "support/test_support.h"
@@ -15,49 +17,19 @@
 namespace zarv {
 namespace {
 
-// Writes past `limit` bytes fail (EFBIG) while this lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lower{limit, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST(OutputFile, AFailedWriteLeavesNothingOfItsOwn)
 {
     const std::string dir = test::temp_directory();
-    const std::string rows = "earlier rows\n";
-    test::write_file(dir + "/found.csv", rows);
     {
         const FileSizeLimit limit(64);
         OutputFile made;
         OutputFile created;
-        OutputFile appended;
-        OutputFile found;
         std::string error;
-        bool empty = false;
         ASSERT_TRUE(made.create(dir + "/made.png", Replace::no, error)) << error;
         ASSERT_TRUE(created.create(dir + "/created.txt", Replace::yes, error)) << error;
-        ASSERT_TRUE(appended.append(dir + "/new.csv", empty, error)) << error;
-        EXPECT_TRUE(empty);
-        ASSERT_TRUE(found.append(dir + "/found.csv", empty, error)) << error;
-        EXPECT_FALSE(empty);
-        for (OutputFile* file : {&made, &created, &appended, &found}) {
+        for (OutputFile* file : {&made, &created}) {
             EXPECT_TRUE(file->write("a first part that fits\n"));
             EXPECT_FALSE(file->write(std::string(100, 'x')));
             EXPECT_FALSE(file->close());
@@ -66,8 +38,6 @@ TEST(OutputFile, AFailedWriteLeavesNothingOfItsOwn)
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/made.png"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/created.txt"));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/new.csv"));
-    EXPECT_EQ(test::read_text_file(dir + "/found.csv"), rows);
 
     // A writer that gives up half way leaves nothing either.
     OutputFile half;
@@ -78,14 +48,97 @@ TEST(OutputFile, AFailedWriteLeavesNothingOfItsOwn)
     EXPECT_FALSE(half.close());
     EXPECT_EQ(half.error(), "the encoder failed");
     EXPECT_FALSE(std::filesystem::exists(dir + "/half.png"));
+}
 
-    // A file written in full stays, and appending adds to it.
-    OutputFile whole;
-    bool empty = false;
-    ASSERT_TRUE(whole.append(dir + "/found.csv", empty, error)) << error;
-    EXPECT_TRUE(whole.write("a new row\n"));
-    EXPECT_TRUE(whole.close());
-    EXPECT_EQ(test::read_text_file(dir + "/found.csv"), rows + "a new row\n");
+// The bytes of a block, whatever the file's end.
+std::function<std::string(OutputFile::End)> block_of(const std::string& bytes, OutputFile::End* seen = nullptr)
+{
+    return [bytes, seen](OutputFile::End end) {
+        if (seen != nullptr) {
+            *seen = end;
+        }
+        return bytes;
+    };
+}
+
+// Two programs add to one file: the one that opened it first, and whose
+// block then fails, takes back its own bytes and none of the other's.
+TEST(OutputFile, AFailedBlockTakesBackItsOwnBytesOnly)
+{
+    const std::string dir = test::temp_directory();
+    const std::string path = dir + "/rows.csv";
+    const std::string earlier = "earlier rows\r\n";
+    test::write_file(path, earlier);
+    OutputFile first;
+    OutputFile second;
+    std::string error;
+    ASSERT_TRUE(first.open_to_add(path, error)) << error;
+    ASSERT_TRUE(second.open_to_add(path, error)) << error;
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_TRUE(second.add_block(block_of("the second's block\r\n")).whole);
+        const OutputFile::Added failed = first.add_block(block_of(std::string(40, 'x') + "\r\n"));
+        EXPECT_FALSE(failed.whole);
+        EXPECT_EQ(failed.stays, 0U) << "taken back";
+        EXPECT_EQ(failed.error, "File too large");
+        EXPECT_EQ(test::read_text_file(path), earlier + "the second's block\r\n");
+        // Once there is room, the next block goes in.
+        EXPECT_TRUE(first.add_block(block_of("short\r\n")).whole);
+    }
+    EXPECT_TRUE(first.close()) << "a failed block is no failure of the file";
+    EXPECT_TRUE(second.close());
+    EXPECT_EQ(test::read_text_file(path), earlier + "the second's block\r\nshort\r\n");
+
+    // Made by a block that failed, the file stays: another program may hold it open.
+    OutputFile made;
+    ASSERT_TRUE(made.open_to_add(dir + "/new.csv", error)) << error;
+    {
+        const FileSizeLimit limit(16);
+        EXPECT_FALSE(made.add_block(block_of(std::string(40, 'x'))).whole);
+    }
+    EXPECT_TRUE(made.close());
+    EXPECT_EQ(test::read_text_file(dir + "/new.csv"), "");
+}
+
+TEST(OutputFile, ABlockSeesHowTheFileEnds)
+{
+    struct Case {
+        std::string bytes;
+        OutputFile::End end;
+    };
+    const Case cases[] = {
+        {"", OutputFile::End::empty},
+        {"a,b\r\n", OutputFile::End::line_end},
+        {"a,b\n", OutputFile::End::line_end},
+        {"a,b", OutputFile::End::within_a_line},
+        {"a,b\r", OutputFile::End::within_a_line},
+    };
+    const std::string dir = test::temp_directory();
+    for (const Case& c : cases) {
+        const std::string path = dir + "/rows.csv";
+        test::write_file(path, c.bytes);
+        OutputFile file;
+        std::string error;
+        ASSERT_TRUE(file.open_to_add(path, error)) << error;
+        OutputFile::End seen = OutputFile::End::empty;
+        EXPECT_TRUE(file.add_block(block_of("row\r\n", &seen)).whole);
+        EXPECT_EQ(seen, c.end) << c.bytes;
+        EXPECT_TRUE(file.close());
+        EXPECT_EQ(test::read_text_file(path), c.bytes + "row\r\n");
+    }
+    // A lock that is never given up (a program stopped within its write)
+    // holds a block up only for a while.
+    const std::string path = dir + "/locked.csv";
+    test::write_file(path, "");
+    const int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    OutputFile file;
+    std::string error;
+    ASSERT_TRUE(file.open_to_add(path, error)) << error;
+    EXPECT_TRUE(file.add_block(block_of("row\r\n")).whole);
+    close(holder);
+    EXPECT_EQ(test::read_text_file(path), "row\r\n");
 }
 
 TEST(OutputFile, OnlyARegularFileIsWrittenAndNeverBlocks)
@@ -118,8 +171,7 @@ TEST(OutputFile, OnlyARegularFileIsWrittenAndNeverBlocks)
         const std::string path = c.name.starts_with("/") ? c.name : dir + "/" + c.name;
         OutputFile file;
         std::string error;
-        bool empty = false;
-        EXPECT_FALSE(c.append ? file.append(path, empty, error) : file.create(path, c.replace, error)) << c.name;
+        EXPECT_FALSE(c.append ? file.open_to_add(path, error) : file.create(path, c.replace, error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
         EXPECT_FALSE(file.is_open()) << c.name;
     }

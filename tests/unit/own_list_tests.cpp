@@ -156,6 +156,8 @@ TEST(OwnList, BadListsAreRefusedWithAMessageNamingTheLine)
          "the list l.txt, line 4: the quiz cannot show the character \"\xC3\xA3\" (U+00E3)"},
         {"a name from a double-byte script", "\"Q\",1\n3\nA,400,9\n\xE6\x9D\xB1\xE4\xBA\xAC,400,20\nC,400,30\n",
          "line 4: the quiz cannot show the character \"\xE6\x9D\xB1\" (U+6771)"},
+        {"a character beyond the first plane", "\"Q\",1\n3\nA,400,9\nTexel \xF0\x9F\x98\x80,400,20\nC,400,30\n",
+         "line 4: the quiz cannot show the character \"\xF0\x9F\x98\x80\" (U+1F600)"},
         {"bytes that are not UTF-8", "\"Q\",1\n3\nA,400,9\nFrysl\xE2n,400,20\nC,400,30\n",
          "line 4: this is not UTF-8 text"},
         {"an overlong UTF-8 form", "\"Q\",1\n3\n\xC1\xA1,400,9\n" + three, "line 3: this is not UTF-8 text"},

@@ -3,11 +3,15 @@
 // regular file (never through a symbolic link, never into a FIFO or a
 // device), and the numbered screenshots and a script's shots created
 // exclusively, so that nothing of someone else's is replaced. A file whose
-// writing failed is removed: no empty or half file stays behind.
+// writing failed is removed: no empty or half file stays behind. A file that
+// grows block by block (a table of results) is shared: a failed block takes
+// back its own bytes and nothing else.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace zarv {
@@ -30,23 +34,35 @@ public:
     // folder) always fails. False with the reason in `error`.
     bool create(const std::string& path, Replace replace, std::string& error);
 
-    // Opens `path` to write at its end, creating it when it is missing, under
-    // the same rules; `empty` says whether it holds nothing yet. When a write
-    // fails, a file made here is removed and a file found is cut back to what
-    // it held.
-    bool append(const std::string& path, bool& empty, std::string& error);
+    // Opens `path` to add to its end with add_block, creating it when it is
+    // missing, under the same rules. What add_block has written stays: close
+    // never removes or cuts such a file.
+    bool open_to_add(const std::string& path, std::string& error);
 
     // Writes all of `bytes`; false (and the reason kept) when any could not be
     // written, the disk full for instance.
     bool write(const std::string& bytes);
     // A writer that gives up half way says so: the file is not to be kept.
     void fail(const std::string& reason);
-    // What is written so far stays, whatever fails later: a write that fails
-    // after this cuts the file back to here (a table that grows run by run).
-    void keep_written();
-    // Closes; false when this or an earlier write failed, and the file is
-    // then removed (or, appended to, cut back).
+    // Closes; false when this or an earlier write failed, and a file made
+    // with create is then removed.
     bool close();
+
+    // How the file ends, as add_block finds it.
+    enum class End { empty, line_end, within_a_line };
+    struct Added {
+        bool whole = false;    // all of the block is in the file
+        std::size_t stays = 0; // how much of a block not written whole stayed
+        std::string error;     // why it was not written whole
+    };
+    // Adds a block at the end of a file opened with open_to_add: `compose`
+    // gives its bytes for the way the file ends, and they go in one write at
+    // the end (O_APPEND) while the file is locked (flock), so that programs
+    // adding to one file keep their blocks whole and each sees the other's
+    // end. A block that could not be written whole is taken back when the
+    // file still ends with its bytes, and nothing below them is touched;
+    // else what was written stays, and `stays` says how much.
+    Added add_block(const std::function<std::string(End)>& compose);
 
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -61,7 +77,7 @@ private:
     std::string path_;
     dev_t device_ = 0; // which file was created, so that only it is removed
     ino_t inode_ = 0;
-    off_t kept_size_ = -1; // appended to: its size before; -1: the file is this object's own
+    bool adding_ = false; // opened with open_to_add: never removed
 };
 
 // Creates the first free name PREFIX-0001.png, PREFIX-0002.png, ... in
