@@ -9,13 +9,16 @@
 #include "places/own_list.h"
 #include "places/place_table.h"
 #include "places/question_order.h"
-#include "program/ask_way.h"
 #include "platform/text.h"
 
 namespace zarv {
 
 // 101 words; the captured 7 x 7 block image uses the first 16.
 using MarkerSprite = std::array<int16_t, 101>;
+
+// How the quiz asks: the PC's own way (name the marked place out of three)
+// or pointing at the map ("Waar ligt ...?").
+enum class AskWay : uint8_t { choose, point };
 
 struct Tally {
     int16_t right_count = 0;
