@@ -33,7 +33,7 @@ struct AnsweredQuestion {
     bool right = false;
     int16_t x = 0; // the asked place's marker, as its file gives it
     int16_t y = 0;
-    Text pointed_place; // pointing: the place at the point, empty where none is
+    Text pointed_place{}; // pointing: the place at the point, empty where none is
 };
 
 enum class QuizEnd { completed, left_with_escape };
