@@ -181,7 +181,7 @@ NextScreen run_pointing_quiz(Machine& machine, ProgramState& state, const QuizSc
     build_question_order(machine.random, table);
     // Countries are judged by their land, where the atlas has the map.
     const bool countries = quiz.question_line == country_question;
-    state.country_grid = countries ? country_grid_of_place_file(quiz.place_file) : std::nullopt;
+    state.country_grid = countries ? load_country_grid(machine, quiz.place_file) : std::nullopt;
     open_quiz(machine, state);
     state.cursor_x = cursor_start_x;
     state.cursor_y = cursor_start_y;
