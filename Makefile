@@ -59,6 +59,7 @@ web-files:
 		-DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz -DZARV_TESTS=OFF \
 		-DZARV_PAGE_DIR=$(CURDIR)/build/web >/dev/null
 	$(WEB_ENV) cmake --build build/web-build -j $(JOBS)
+	@tools/web/check_page.sh build/web/index.html
 	@echo "built build/web/"
 
 # Writes the expected screens of the golden scenes anew (tests/golden/), after

@@ -6,7 +6,8 @@ set -euo pipefail
 # netpbm makes the icons from the program's own screen at build time, and
 # gettext's msgfmt the Dutch messages; the window asks the X server through
 # libX11 whether a window manager runs.
-play=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev netpbm gettext)
+# netpbm's anytopnm asks file what a picture is.
+play=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev netpbm file gettext)
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
 # The browser build: Debian's emscripten (which brings Node.js and Python),
@@ -32,8 +33,12 @@ atlas) wanted=("${atlas[@]}") ;;
 *) echo "usage: $0 play|package|test|web|bench|glyphs|atlas" >&2; exit 2 ;;
 esac
 
+# Each package once, though several lists name it.
 missing=()
+declare -A seen=()
 for name in "${wanted[@]}"; do
+    [[ -z ${seen[$name]:-} ]] || continue
+    seen[$name]=1
     status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
     [[ $status == "install ok installed" ]] || missing+=("$name")
 done
@@ -61,15 +66,20 @@ if ((${#missing[@]} == 0)); then
     exit 0
 fi
 
-# sudo resets the environment, so the non-interactive setting goes through env.
+install_as_root_hint() {
+    echo "These Debian packages are needed and missing: ${missing[*]}" >&2
+    echo "Install them as root: apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+}
+# sudo resets the environment, so the non-interactive setting goes through
+# env. sudo is used only where it can be: without a password, or with one
+# asked at a terminal (a user who may not use it gets the hint).
 if [[ $(id -u) -eq 0 ]]; then
     as_root=(env DEBIAN_FRONTEND=noninteractive)
-elif command -v sudo >/dev/null; then
+elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [[ -t 0 ]] && sudo -v; }; }; then
     as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
-    echo "These Debian packages are needed and missing: ${missing[*]}" >&2
-    echo "Install them as root: apt-get install ${missing[*]}" >&2
-    exit 1
+    install_as_root_hint
 fi
 
 echo "Installing ${missing[*]}" >&2

@@ -11,8 +11,8 @@
 #include "hosts/web/page_list.h"
 #include "hosts/web/page_results.h"
 #include "hosts/web/web_host.h"
-#include "list_file.h"
-#include "page_lists.h"
+#include "lists/list_file.h"
+#include "page/page_lists.h"
 #include "platform/machine.h"
 #include "program/region_table.h"
 

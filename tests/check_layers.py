@@ -11,19 +11,38 @@ import re
 import sys
 
 # folder: the folders its files may include (itself always).
+QUIZ = {"platform", "places", "program", "maps", "menus", "quiz", "quiz/report", "frame"}
+# The host toolkit, one folder per kind, each on the ones before it.
+TOOLKIT = {
+    "hosts/text": set(),
+    "hosts/running": set(),
+    "hosts/pictures": set(),
+    "hosts/keys": {"hosts/text", "hosts/running"},
+    "hosts/files": {"hosts/text", "hosts/pictures"},
+    "hosts/results": {"hosts/text", "hosts/files", "quiz/report"},
+}
+HOST_SEES = {"platform", "quiz/report"} | set(TOOLKIT)
 ALLOWED = {
     "platform": set(),
     "maps": {"platform"},
     "places": {"platform"},
     "program": {"platform", "places"},
-    "quiz": {"platform", "places", "program"},
+    # What a run reports: plain types beside the quiz, which hosts may see.
+    "quiz/report": {"platform"},
+    "quiz": {"platform", "places", "program", "quiz/report"},
     "menus": {"platform", "places", "program", "maps"},
-    "frame": {"platform", "places", "program", "maps", "menus", "quiz"},
-    "hosts/common": {"platform"},
-    "hosts/headless": {"platform", "hosts/common"},
-    "hosts/sdl": {"platform", "hosts/common"},
-    "hosts/web": {"platform", "hosts/common"},
-    ".": set(),  # main.cpp: every folder, filled in below
+    "frame": {"platform", "places", "program", "maps", "menus", "quiz", "quiz/report"},
+    **{folder: {"platform"} | below for folder, below in TOOLKIT.items()},
+    "hosts/headless": HOST_SEES,
+    "hosts/sdl": HOST_SEES,
+    "hosts/web": HOST_SEES,
+    # A teacher's list from a file or bytes: the item reader, UTF-8 at the edge.
+    "lists": {"platform", "places", "program", "hosts/text"},
+    # What the page's script asks the program (lists, the editor's maps).
+    "page": QUIZ | {"lists", "hosts/text", "hosts/pictures", "hosts/web"},
+    # The icons' screen: the program under Node.js.
+    "icon_tool": QUIZ | HOST_SEES,
+    ".": set(),  # main.cpp and web_main.cpp: every folder, filled in below
 }
 FOLDERS = [f for f in ALLOWED if f != "."]
 ALLOWED["."] = set(FOLDERS)
@@ -39,11 +58,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 def folder_of(relative):
     parts = pathlib.PurePosixPath(relative).parts
-    if len(parts) == 1:
-        return "."
-    if parts[0] == "hosts" and len(parts) > 2:
-        return "hosts/" + parts[1]
-    return parts[0]
+    for depth in (2, 1):
+        folder = "/".join(parts[:depth])
+        if len(parts) > depth and folder in ALLOWED:
+            return folder
+    return "." if len(parts) == 1 else "/".join(parts[:-1])
 
 
 def included_folder(header):
@@ -74,21 +93,28 @@ def check(src, path):
 
 
 def self_test():
-    """The checker must see a wrong include: platform/ including menus/."""
+    """The checker must see each wrong include: platform/ including menus/,
+    SDL outside its host, a host reaching into the quiz past its reports, and
+    the toolkit's text including its keys."""
     import tempfile
 
+    cases = [
+        ("platform/bad.cpp", '#include "platform/text.h"\n#include "menus/main_menu.h"\n', 1),
+        ("hosts/text/window.cpp", "#include <SDL.h>\n", 1),
+        ("hosts/sdl/quiz.cpp", '#include "quiz/report/quiz_observer.h"\n#include "quiz/quiz_run.h"\n', 1),
+        ("hosts/text/keys.cpp", '#include "hosts/keys/key_table.h"\n', 1),
+        ("main.cpp", '#include "frame/screen_loop.h"\n#include "hosts/sdl/sdl_host.h"\n', 0),
+        ("hosts/results/table.cpp", '#include "hosts/files/output_file.h"\n#include "quiz/report/quiz_observer.h"\n', 0),
+    ]
     with tempfile.TemporaryDirectory() as tmp:
         src = pathlib.Path(tmp) / "src"
-        (src / "platform").mkdir(parents=True)
-        (src / "hosts" / "common").mkdir(parents=True)
-        bad = src / "platform" / "bad.cpp"
-        bad.write_text('#include "platform/text.h"\n#include "menus/main_menu.h"\n')
-        sdl = src / "hosts" / "common" / "window.cpp"
-        sdl.write_text("#include <SDL.h>\n")
-        good = src / "main.cpp"
-        good.write_text('#include "frame/screen_loop.h"\n#include "hosts/sdl/sdl_host.h"\n')
-        found = [check(src, p) for p in (bad, sdl, good)]
-        ok = len(found[0]) == 1 and len(found[1]) == 1 and not found[2]
+        found = []
+        for relative, text, _ in cases:
+            path = src / relative
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+            found.append(check(src, path))
+        ok = all(len(faults) == expected for faults, (_, _, expected) in zip(found, cases))
         print("self-test:", "caught" if ok else "MISSED", found)
         return 0 if ok else 1
 

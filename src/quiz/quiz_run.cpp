@@ -2,9 +2,9 @@
 // the map, the verdicts, the tally and the reset.
 #include "quiz/quiz_run.h"
 
-#include "platform/quiz_observer.h"
 #include "quiz/pointing_quiz.h"
 #include "quiz/quiz_steps.h"
+#include "quiz/report/quiz_observer.h"
 
 namespace zarv {
 

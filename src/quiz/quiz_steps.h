@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
-#include "platform/quiz_observer.h"
+#include "quiz/report/quiz_observer.h"
 #include "program/next_screen.h"
 #include "program/program_state.h"
 

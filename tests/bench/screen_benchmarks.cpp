@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/start_up.h"
-#include "hosts/common/screen_image.h"
+#include "hosts/pictures/screen_image.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 

@@ -12,9 +12,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "hosts/common/png_file.h"
-#include "hosts/common/screen_image.h"
-#include "hosts/common/screen_text.h"
+#include "hosts/files/png_file.h"
+#include "hosts/pictures/screen_image.h"
+#include "hosts/text/screen_text.h"
 #include "support/test_support.h"
 
 namespace zarv::test {

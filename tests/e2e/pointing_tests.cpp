@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/cp437_unicode.h"
-#include "hosts/common/screen_text.h"
+#include "hosts/text/cp437_unicode.h"
+#include "hosts/text/screen_text.h"
 #include "maps/picture_loader.h"
 #include "program/region_table.h"
 #include "quiz/pointing_quiz.h"

@@ -44,6 +44,17 @@ TEST(Translation, TheHelpIsDutchInADutchLocaleAndEnglishOtherwise)
         {"LC_ALL=nl_NL.UTF-8 over LANG=C", locale("C", "nl_NL.UTF-8"), "Gebruik: zarv [opties]"},
         {"LC_ALL=C over LANG=nl_NL.UTF-8", locale("nl_NL.UTF-8", "C"), "Usage: zarv [options]"},
         {"LANGUAGE=nl under the C locale", {"LANG=C", "LC_ALL", "LC_MESSAGES", "LANGUAGE=nl"}, "Usage: zarv [options]"},
+        {"LANGUAGE=nl under C.UTF-8",
+         {"LANG=C.UTF-8", "LC_ALL", "LC_MESSAGES", "LANGUAGE=nl"},
+         "Usage: zarv [options]"},
+        {"LANGUAGE=nl:en over LANG=en_US.UTF-8",
+         {"LANG=en_US.UTF-8", "LC_ALL", "LC_MESSAGES", "LANGUAGE=nl:en"},
+         "Gebruik: zarv [opties]"},
+        {"LC_MESSAGES=nl_BE.UTF-8 over LANG=C",
+         {"LANG=C", "LC_ALL", "LC_MESSAGES=nl_BE.UTF-8", "LANGUAGE"},
+         "Gebruik: zarv [opties]"},
+        {"LANG=nl", locale("nl"), "Gebruik: zarv [opties]"},
+        {"LANG=nl_NL@euro", locale("nl_NL@euro"), "Gebruik: zarv [opties]"},
     };
     std::set<std::string> english_options;
     for (const Case& c : cases) {

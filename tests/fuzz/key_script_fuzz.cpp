@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/common/key_script.h"
+#include "hosts/keys/key_script.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "list_file.h"
+#include "lists/list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

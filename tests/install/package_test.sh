@@ -32,8 +32,22 @@ check "the package holds every installed file (missing: ${missing[*]:-none})" te
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libsdl2-2.0-0 libpng16-16 libc6; do
-    check "it depends on $library" grep -q "\b$library\b" <<<"$depends"
+# The package that holds a file, under the name dpkg knows it by (/lib or
+# /usr/lib, a link or its target).
+package_owning() {
+    local candidate
+    for candidate in "$1" "$(readlink -f "$1")" "${1#/usr}" "/usr${1#/usr}"; do
+        dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 | grep . && return
+    done
+}
+# Each library the program links is owned by a package whose name differs
+# between releases (libpng16-16 became libpng16-16t64): the package asked of
+# this system's dpkg, as dpkg-shlibdeps finds it.
+for soname in libSDL2-2.0.so.0 libpng16.so.16 libc.so.6; do
+    path=$(ldd "$build_dir/zarv" | awk -v name="$soname" '$1 == name {print $3}')
+    owner=$(package_owning "$path")
+    check "it depends on ${owner:-the package of $soname}" \
+        bash -c '[[ -n $1 ]] && grep -qE "(^|, )$1( |,|$)" <<<"$2"' _ "$owner" "$depends"
 done
 check "its program is not a sanitizer build" bash -c "! grep -q 'libasan\|libubsan' <<<'$depends'"
 

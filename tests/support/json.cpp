@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "hosts/common/cp437_unicode.h"
+#include "hosts/text/cp437_unicode.h"
 
 namespace zarv::test {
 

@@ -17,8 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "hosts/common/cp437_unicode.h"
-#include "hosts/common/screen_text.h"
+#include "hosts/text/cp437_unicode.h"
+#include "hosts/text/screen_text.h"
 #include "platform/palette.h"
 
 extern char** environ;

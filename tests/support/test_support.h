@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "frame/screen_loop.h"
-#include "hosts/common/screen_image.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/pictures/screen_image.h"
 #include "platform/host.h"
 #include "platform/machine.h"
-#include "platform/quiz_observer.h"
 #include "platform/system.h"
 #include "program/program_state.h"
+#include "quiz/report/quiz_observer.h"
 
 namespace zarv::test {
 

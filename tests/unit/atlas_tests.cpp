@@ -10,9 +10,10 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
-#include "hosts/common/cp437_unicode.h"
+#include "hosts/text/cp437_unicode.h"
 #include "maps/picture_loader.h"
 #include "places/place_table.h"
 #include "platform/palette.h"
@@ -755,14 +756,16 @@ std::pair<double, double> pixel_of(const test::Json& map, double lat, double lon
             map["map_area_px"]["top"].number + (map["extent_m"]["north"].number - metres.second) / per_px};
 }
 
-const test::Json& map_named(const std::string& region)
+// A view, not a string: a temporary string argument would make GCC 14 warn
+// that the reference returned may dangle, though it refers to the manifest.
+const test::Json& map_named(std::string_view region)
 {
     for (const test::Json& map : manifest()["maps"].array) {
         if (map["region"].string == region) {
             return map;
         }
     }
-    throw std::runtime_error("no map of " + region);
+    throw std::runtime_error("no map of " + std::string(region));
 }
 
 constexpr uint8_t sea = 1;

@@ -2,9 +2,9 @@
 // the asked colours, and the rectangle it returns holds every change.
 #include <gtest/gtest.h>
 
-#include "hosts/common/canvas_frame.h"
-#include "hosts/common/display_palette.h"
-#include "hosts/common/screen_image.h"
+#include "hosts/pictures/canvas_frame.h"
+#include "hosts/pictures/display_palette.h"
+#include "hosts/pictures/screen_image.h"
 #include "platform/console.h"
 
 namespace zarv {

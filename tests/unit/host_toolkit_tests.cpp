@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/display_palette.h"
-#include "hosts/common/frame_pacer.h"
-#include "hosts/common/key_script.h"
-#include "hosts/common/key_table.h"
-#include "hosts/common/message.h"
-#include "hosts/common/picture_scaling.h"
-#include "hosts/common/screen_image.h"
-#include "hosts/common/script_player.h"
+#include "hosts/keys/key_script.h"
+#include "hosts/keys/key_table.h"
+#include "hosts/keys/script_player.h"
+#include "hosts/pictures/display_palette.h"
+#include "hosts/pictures/picture_scaling.h"
+#include "hosts/pictures/screen_image.h"
+#include "hosts/running/frame_pacer.h"
+#include "hosts/text/message.h"
 #include "platform/keyboard.h"
 #include "support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "hosts/common/output_file.h"
+#include "hosts/files/output_file.h"
 #include "support/test_support.h"
 
 namespace zarv {

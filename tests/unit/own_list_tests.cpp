@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/cp437_unicode.h"
-#include "list_file.h"
+#include "hosts/text/cp437_unicode.h"
+#include "lists/list_file.h"
 #include "support/json.h"
 #include "support/test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/common/results_file.h"
+#include "hosts/results/results_file.h"
 #include "support/test_support.h"
 
 namespace zarv {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hosts/common/results_table.h"
+#include "hosts/results/results_table.h"
 
 namespace zarv {
 namespace {

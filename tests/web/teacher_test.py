@@ -221,7 +221,9 @@ def main():
         code = sum(len(gzip.compress(open(path, "rb").read(), 9)) for path in
                    [code_js, os.path.splitext(code_js)[0] + ".wasm"] +
                    [os.path.join(HERE, "..", "..", "src", "hosts", "web", name) for name in
-                    ("shell.html", "teacher.html", "teacher.css", "teacher.js")])
+                    ["shell.html", "teacher.html", "teacher.css"] +
+                    ["page/" + module for module in os.listdir(os.path.join(HERE, "..", "..", "src", "hosts", "web",
+                                                                             "page")) if module.endswith(".js")]])
         places = json.load(open(os.path.join(data, "gazetteer.json"), encoding="utf-8"))
         gazetteer = len(gzip.compress(json.dumps(places, ensure_ascii=False, separators=(",", ":")).encode(), 9))
         print("sizes gzipped: the page's code %d bytes (program, page and panels), the gazetteer %d" %

@@ -5,7 +5,7 @@ page is Dutch whatever the browser's language and has no gettext, so its
 tr() looks them up in this table.
 
 Usage: make_messages.py PO_FILE OUT_CPP SOURCE...
-(SOURCE as the po file's #: lines name it, e.g. src/list_file.cpp.)
+(SOURCE as the po file's #: lines name it, e.g. src/lists/list_file.cpp.)
 """
 import ast
 import os
@@ -66,7 +66,7 @@ def main():
         sys.exit("make_messages.py: %s has no translated message of %s" % (po_path, ", ".join(sources)))
     rows = "".join("    {%s,\n     %s},\n" % (c_string(msgid), c_string(msgstr)) for msgid, msgstr in table)
     text = ("// Made by tools/web/make_messages.py from %s: do not edit.\n"
-            '#include "hosts/common/built_in_messages.h"\n\n'
+            '#include "hosts/text/built_in_messages.h"\n\n'
             "namespace zarv {\n\n"
             "std::span<const BuiltInMessage> built_in_messages()\n{\n"
             "    static const BuiltInMessage table[] = {\n%s    };\n    return table;\n}\n\n"

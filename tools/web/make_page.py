@@ -10,9 +10,12 @@ so that it compiles while emscripten's JavaScript is read and run, and the
 data at the end, so that the first frame does not wait for the maps: the
 shell's script unpacks both (its zarvPage).
 
-The teacher's panels (teacher.html, .css and .js beside the shell) go where
-the shell marks them; the list editor's gazetteer, packed the same way,
-after the data, unpacked when the editor first needs it.
+The teacher's panels (teacher.html and .css beside the shell) go where the
+shell marks them, and so does the page's script: the ES modules of page/
+beside the shell, bundled from page/main.js into one classic script, so that
+nothing is loaded at run time (see bundle()). The list editor's gazetteer,
+packed as the data, goes after the data, unpacked when the editor first
+needs it.
 """
 import base64
 import gzip
@@ -24,6 +27,14 @@ import sys
 MARK = "{{{ SCRIPT }}}"
 TEACHER_MARK = "{{{ TEACHER }}}"
 TEACHER_STYLE_MARK = "{{{ TEACHER_STYLE }}}"
+PAGE_SCRIPT_MARK = "{{{ PAGE_SCRIPT }}}"
+
+# The modules' own grammar of imports and exports, which bundle() takes: named
+# and namespace imports of relative files, and exports of declarations.
+IMPORT = re.compile(r'^import\s+(?:\{([^}]*)\}|\*\s+as\s+([A-Za-z_$][\w$]*))\s+from\s+"(\./[^"]+\.js)";[ \t]*$',
+                    re.MULTILINE)
+EXPORT = re.compile(r"^export\s+(?:async\s+)?(?:function\*?|const|class)\s+([A-Za-z_$][\w$]*)", re.MULTILINE)
+NAME = re.compile(r"^[A-Za-z_$][\w$]*$")
 
 
 def packed(data):
@@ -37,18 +48,93 @@ def script_text(path):
     return text
 
 
+def module_name(path, folder):
+    return "module_" + re.sub(r"[^A-Za-z0-9]", "_", os.path.relpath(path, folder)[:-3])
+
+
+def imported_names(names, path):
+    """`a, b as c` as the destructuring `a, b: c`."""
+    out = []
+    for item in names.split(","):
+        parts = item.split()
+        if not parts:
+            continue
+        if len(parts) == 1 and NAME.match(parts[0]):
+            out.append(parts[0])
+        elif len(parts) == 3 and parts[1] == "as" and NAME.match(parts[0]) and NAME.match(parts[2]):
+            out.append("%s: %s" % (parts[0], parts[2]))
+        else:
+            sys.exit("make_page.py: %s: cannot import %r" % (path, item.strip()))
+    return ", ".join(out)
+
+
+def bundle(entry):
+    """The ES module `entry` and the modules it imports as one classic script:
+    each module's body in a function of its own, run once, in the order of
+    their imports, its exports returned; an import a constant taken from them.
+    Exports are declarations (function, const, class), so that a constant
+    stands for them as the live binding would; modules import one another
+    without cycles."""
+    folder = os.path.dirname(os.path.abspath(entry))
+    order = []
+    visiting = []
+
+    def visit(path):
+        if path in order:
+            return
+        if path in visiting:
+            sys.exit("make_page.py: modules import each other: %s" % " -> ".join(visiting + [path]))
+        visiting.append(path)
+        text = script_text(path)
+        for match in IMPORT.finditer(text):
+            visit(os.path.normpath(os.path.join(os.path.dirname(path), match.group(3))))
+        visiting.pop()
+        order.append(path)
+
+    visit(os.path.abspath(entry))
+    parts = ['"use strict";', "(() => {"]
+    for path in order:
+        text = script_text(path)
+
+        def taken(match):
+            source = module_name(os.path.normpath(os.path.join(os.path.dirname(path), match.group(3))), folder)
+            if match.group(2):
+                return "const %s = %s;" % (match.group(2), source)
+            return "const { %s } = %s;" % (imported_names(match.group(1), path), source)
+
+        body = IMPORT.sub(taken, text)
+        exports = EXPORT.findall(body)
+        body = EXPORT.sub(lambda match: match.group(0)[len("export"):].lstrip(), body)
+        left = re.search(r"^\s*(import|export)\b.*", body, re.MULTILINE)
+        if left or re.search(r"\bimport\s*[.(]", body):
+            sys.exit("make_page.py: %s: the page's modules cannot hold %r" %
+                     (path, left.group(0).strip() if left else "import(...)"))
+        name = os.path.relpath(path, folder)
+        if path == order[-1]:
+            parts.append("// %s\n%s" % (name, body.strip()))
+        else:
+            parts.append("// %s\nconst %s = (() => {\n%s\nreturn { %s };\n})();" %
+                         (name, module_name(path, folder), body.strip(), ", ".join(exports)))
+    parts.append("})();")
+    script = "\n".join(parts)
+    if re.search(r"</script", script, re.IGNORECASE):
+        sys.exit("make_page.py: the page's script holds </script and cannot stand in the page")
+    return script
+
+
 def with_teacher(shell, folder):
-    """The shell with the teacher's panels in it."""
-    for mark in (MARK, TEACHER_MARK, TEACHER_STYLE_MARK):
+    """The shell with the teacher's panels and the page's script in it."""
+    for mark in (MARK, TEACHER_MARK, TEACHER_STYLE_MARK, PAGE_SCRIPT_MARK):
         if shell.count(mark) != 1:
             sys.exit("make_page.py: the shell must hold %s once" % mark)
     style = open(os.path.join(folder, "teacher.css"), encoding="utf-8").read()
     if re.search(r"</style", style, re.IGNORECASE):
         sys.exit("make_page.py: teacher.css holds </style")
     panels = open(os.path.join(folder, "teacher.html"), encoding="utf-8").read().strip()
-    script = script_text(os.path.join(folder, "teacher.js")).strip()
+    script = bundle(os.path.join(folder, "page", "main.js"))
     shell = shell.replace(TEACHER_STYLE_MARK, "<style>\n%s\n</style>" % style.strip())
-    return shell.replace(TEACHER_MARK, "%s\n<script>\n%s\n</script>" % (panels, script))
+    shell = shell.replace(TEACHER_MARK, panels)
+    return shell.replace(PAGE_SCRIPT_MARK, "<script>\n%s\n</script>" % script)
 
 
 def main():

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "hosts/common/real_clock.h"
-#include "hosts/common/screen_files.h"
-#include "hosts/common/terminal_output.h"
+#include "hosts/files/screen_files.h"
+#include "hosts/running/real_clock.h"
+#include "hosts/text/terminal_output.h"
 #include "platform/machine.h"
 
 namespace zarv {

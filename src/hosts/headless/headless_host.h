@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "hosts/common/key_script.h"
-#include "hosts/common/script_player.h"
+#include "hosts/keys/key_script.h"
+#include "hosts/keys/script_player.h"
 #include "platform/host.h"
 
 namespace zarv {

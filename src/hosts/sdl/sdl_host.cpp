@@ -18,14 +18,14 @@
 #define ZARV_LOOKUP_BY_SHUFFLE 1
 #endif
 
-#include "hosts/common/cp437_unicode.h"
-#include "hosts/common/key_table.h"
-#include "hosts/common/message.h"
-#include "hosts/common/pictures_folder.h"
-#include "hosts/common/png_file.h"
-#include "hosts/common/real_clock.h"
-#include "hosts/common/terminal_output.h"
-#include "hosts/common/translation.h"
+#include "hosts/files/pictures_folder.h"
+#include "hosts/files/png_file.h"
+#include "hosts/keys/key_table.h"
+#include "hosts/running/real_clock.h"
+#include "hosts/text/cp437_unicode.h"
+#include "hosts/text/message.h"
+#include "hosts/text/terminal_output.h"
+#include "hosts/text/translation.h"
 #include "platform/font.h"
 #include "platform/machine.h"
 
@@ -217,9 +217,30 @@ std::optional<Text> sdl_key_text(int32_t keycode, uint16_t modifiers)
 
 SdlHost::SdlHost(const SdlOptions& options) : options_(options) {}
 
+namespace {
+
+// Where no Wayland display can be reached (no runtime folder, no absolute
+// socket path), SDL's attempt at one only prints the library's complaint
+// about XDG_RUNTIME_DIR before the program's own message: the other ways
+// are tried, that one is left out.
+void leave_out_unreachable_wayland()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool reachable = (runtime != nullptr && runtime[0] == '/') || (wayland != nullptr && wayland[0] == '/');
+    if (!reachable) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    }
+}
+
+} // namespace
+
 std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& error)
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) {
+        leave_out_unreachable_wayland();
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = asked != nullptr ? std::string(SDL_GetError()) : no_display_reason();
         return nullptr;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/display_palette.h"
-#include "hosts/common/frame_pacer.h"
-#include "hosts/common/key_script.h"
-#include "hosts/common/output_file.h"
-#include "hosts/common/picture_scaling.h"
-#include "hosts/common/screen_image.h"
+#include "hosts/files/output_file.h"
+#include "hosts/keys/key_script.h"
+#include "hosts/pictures/display_palette.h"
+#include "hosts/pictures/picture_scaling.h"
+#include "hosts/pictures/screen_image.h"
+#include "hosts/running/frame_pacer.h"
 #include "platform/graphics_screen.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "hosts/common/cp437_unicode.h"
+#include "hosts/text/cp437_unicode.h"
 
 namespace zarv {
 

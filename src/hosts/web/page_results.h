@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "hosts/common/results_table.h"
+#include "hosts/results/results_table.h"
 
 namespace zarv {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "hosts/common/display_palette.h"
-#include "hosts/common/key_table.h"
+#include "hosts/keys/key_table.h"
+#include "hosts/pictures/display_palette.h"
 #include "hosts/web/page_data.h"
 #include "platform/machine.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "hosts/common/canvas_frame.h"
-#include "hosts/common/key_script.h"
-#include "hosts/common/script_player.h"
+#include "hosts/keys/key_script.h"
+#include "hosts/keys/script_player.h"
+#include "hosts/pictures/canvas_frame.h"
 #include "platform/host.h"
 
 namespace zarv {

@@ -1,0 +1,65 @@
+// The results of quiz runs as a table: one row per answered question, with
+// its run and how that run ended, written as CSV (RFC 4180: fields quoted
+// where needed, rows ended by CR LF; UTF-8) for a spreadsheet. The column
+// names and values are Dutch whatever the locale, so that the tables of the
+// window, the headless host and the page agree byte for byte.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "quiz/report/quiz_observer.h"
+
+namespace zarv {
+
+enum class RunEnding {
+    completed,
+    left_with_escape,
+    cut_short, // the program ended within the run (a closed window, the error trap)
+};
+
+struct ResultRow {
+    std::string date_time; // local time at the start of the run: "2025-03-14 10:32:05"
+    QuizStart quiz;
+    AnsweredQuestion question;
+    RunEnding ending = RunEnding::completed;
+};
+
+// How a run ended, as the table's last column says it: "afgemaakt", ...
+const char* run_ending_text(RunEnding ending);
+
+// The header line and one row, each ending in CR LF.
+std::string results_csv_header();
+std::string results_csv_row(const ResultRow& row);
+
+// The local date and time now, as the table writes it.
+std::string local_date_time();
+
+// Collects the rows of the run under way from the quiz's reports; once the
+// run has ended, its rows are ready to take with the ending filled in.
+class ResultsCollector : public QuizObserver {
+public:
+    explicit ResultsCollector(std::function<std::string()> clock = local_date_time);
+
+    void quiz_started(const QuizStart& start) override;
+    void question_answered(const AnsweredQuestion& question) override;
+    void quiz_ended(QuizEnd end) override;
+
+    // Ends the run under way, if any, as cut short.
+    void cut_short();
+    // The rows of the runs ended since the last take, oldest first.
+    std::vector<ResultRow> take_finished();
+
+private:
+    void finish(RunEnding ending);
+
+    std::function<std::string()> clock_;
+    bool running_ = false;
+    std::string started_at_;
+    QuizStart quiz_;
+    std::vector<ResultRow> current_;
+    std::vector<ResultRow> finished_;
+};
+
+} // namespace zarv

@@ -1,0 +1,20 @@
+// The page's script: the page's half of the browser host and the teacher's
+// panels, started as the page is read, before the program.
+import { keepPristinePage } from "./sharing.js";
+import { startPage } from "./page.js";
+import { startTeacher } from "./teacher.js";
+
+// Taken first, before anything changes the page.
+keepPristinePage(document.documentElement.cloneNode(true), document.currentScript);
+const page = startPage(document, window);
+globalThis.zarvPage = page;
+globalThis.zarvTeacher = startTeacher(window, page);
+// emscripten's code (which follows) takes its settings from here.
+globalThis.Module = {
+  instantiateWasm(imports, done) {
+    page.instantiate(imports, done);
+    return {};
+  },
+  print: text => console.log(text),
+  printErr: text => console.warn(text),
+};

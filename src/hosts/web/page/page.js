@@ -1,0 +1,49 @@
+// The page's half of the browser host: the picture, the keys and taps it
+// queues for the program, the switches beside the picture, and the program
+// and its data unpacked from the page. What the program calls is the page
+// object that startPage returns (zarvPage to the program).
+import { startKeys } from "./keys.js";
+import { startLoader, unpacked } from "./loader.js";
+import { offerOffline } from "./offline.js";
+import { startPicture } from "./picture.js";
+import { showRefusal } from "./refusal.js";
+import { startSwitches } from "./switches.js";
+
+export function startPage(document, window) {
+  const picture = startPicture(document, window);
+  const keys = startKeys(document, document.getElementById("pad"), document.getElementById("picture"));
+  const switches = startSwitches(document, window);
+  function refuse(reason, heading) {
+    keys.stop();
+    showRefusal(document, reason, heading);
+  }
+  function cannotPlay(error) {
+    console.warn(error);
+    refuse("Probeer het in een nieuwere browser.", "Deze browser kan de quiz niet spelen.");
+  }
+  const loader = startLoader(document, cannotPlay);
+  offerOffline(document, window);
+
+  return {
+    takeKey: keys.take,
+    dropKeys: keys.drop,
+    claimKeys: keys.claim,
+    contrast: switches.contrast,
+    setContrast: switches.setContrast,
+    dataReady: loader.dataReady,
+    data: loader.data,
+    unpacked: id => unpacked(document, id),
+    refuse: reason => refuse(reason),
+    // The module has been read: it is handed to the compiler first, and the
+    // rest of the page's start (the remembered switches, which read the
+    // storage; the focus, which lays the page out) runs while it compiles.
+    codeArrived() {
+      loader.compile();
+      switches.restore();
+      document.getElementById("picture").focus({ preventScroll: true });
+    },
+    instantiate: loader.instantiate,
+    show: picture.show,
+    mark: picture.mark,
+  };
+}

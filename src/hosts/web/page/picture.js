@@ -1,0 +1,115 @@
+// The picture: the program's frames on the canvases, sized to the room the
+// page leaves them (scaling.js).
+import { pictureBox } from "./scaling.js";
+import { screen as size } from "./facts.js";
+
+// A small band (as the animations change) is doubled from the program's
+// pixels and put in directly, which costs less than copying it from the
+// other canvas; a larger one is copied.
+const mostDoubledHere = size.width * 16;
+
+// Starts the picture on the page's canvases: #screen holds the screen as the
+// program drew it, for whoever reads it back. It is shown for the first frame
+// only (drawing that once more would delay it), so that the browser has
+// nothing to pass on when it changes. From the second frame on, what is
+// shown is redrawn a little every frame: drawn straight to the display, not
+// through a copy of each frame (which would cost more than the drawing).
+// That path passes on every change, shown or not, so only the canvas in view
+// is kept up to date: the screen as it is (#plain), or doubled and smoothed
+// down (#view).
+export function startPicture(document, window) {
+  const $ = id => document.getElementById(id);
+  const screen = $("screen");
+  const plain = $("plain");
+  const view = $("view");
+  const picture = $("picture");
+  const stage = $("stage");
+  const screenContext = screen.getContext("2d");
+  const plainContext = plain.getContext("2d", { desynchronized: true });
+  let viewContext = null; // made when first needed
+  let shown = false;
+  let image = null;
+  let pixels = null; // the same pixels, one number each
+  let doubled = null; // the last small band, doubled, kept for the next
+
+  function drawView(x, y, width, height) {
+    if (!viewContext) {
+      viewContext = view.getContext("2d", { desynchronized: true });
+      viewContext.imageSmoothingEnabled = false;
+    }
+    if (width * height > mostDoubledHere) {
+      viewContext.drawImage(screen, x, y, width, height, 2 * x, 2 * y, 2 * width, 2 * height);
+      return;
+    }
+    if (!doubled || doubled.width !== 2 * width || doubled.height !== 2 * height) {
+      doubled = new window.ImageData(2 * width, 2 * height);
+    }
+    const out = new Uint32Array(doubled.data.buffer);
+    for (let row = 0, at = 0; row < height; ++row) {
+      const start = at;
+      for (let from = (y + row) * size.width + x, end = from + width; from < end; ++from) {
+        out[at++] = pixels[from];
+        out[at++] = pixels[from];
+      }
+      out.copyWithin(at, start, at);
+      at += 2 * width;
+    }
+    viewContext.putImageData(doubled, 2 * x, 2 * y);
+  }
+
+  let sharpWanted = false;
+  let inView = screen; // the canvas shown, and kept up to date
+  let handingOver = false; // from the first frame's canvas, at the next frame
+  function bringIntoView() {
+    const wanted = sharpWanted ? view : plain;
+    if (wanted === inView) return;
+    if (wanted === view) drawView(0, 0, size.width, size.height);
+    else plainContext.drawImage(screen, 0, 0);
+    inView = wanted;
+    for (const canvas of [screen, plain, view]) canvas.hidden = canvas !== inView;
+  }
+  function fit() {
+    const room = stage.getBoundingClientRect();
+    const box = pictureBox(room.width, room.height, window.devicePixelRatio || 1);
+    picture.style.width = box.width + "px";
+    picture.style.height = box.height + "px";
+    screen.classList.toggle("whole", box.whole);
+    plain.classList.toggle("whole", box.whole);
+    sharpWanted = box.sharp;
+    if (inView !== screen) bringIntoView();
+  }
+  // Sized whenever the room for it changes, the first layout included.
+  new window.ResizeObserver(fit).observe(stage);
+  window.addEventListener("resize", fit);
+
+  return {
+    show(buffer, pointer, x, y, width, height) {
+      if (!image || image.data.buffer !== buffer || image.data.byteOffset !== pointer) {
+        image = new window.ImageData(new Uint8ClampedArray(buffer, pointer, size.width * size.height * 4),
+                                     size.width, size.height);
+        pixels = new Uint32Array(buffer, pointer, size.width * size.height);
+      }
+      screenContext.putImageData(image, 0, 0, x, y, width, height);
+      if (inView === view) {
+        drawView(x, y, width, height);
+      } else if (inView === plain) {
+        plainContext.putImageData(image, 0, 0, x, y, width, height);
+      } else if (!handingOver) {
+        // The first frame shows at once (smoothed, if it is to be sharp);
+        // the canvas kept up to date from the next.
+        handingOver = true;
+        window.requestAnimationFrame(bringIntoView);
+      }
+      if (!shown) {
+        shown = true;
+        window.performance.mark("first-frame");
+      }
+    },
+    // The page's state for whoever watches it (the tests): on the canvas.
+    mark(state, exit) {
+      screen.dataset.state = state;
+      if (exit >= 0) screen.dataset.exit = String(exit);
+      else delete screen.dataset.exit;
+    },
+  };
+}

@@ -1,0 +1,57 @@
+// The teacher's half of the page, beside the picture: the Resultaten panel,
+// fed by the program as a quiz runs and kept in this browser's storage only;
+// and Eigen lijst: a list of one's own from a file, from the address after
+// #lijst= or from inside the page, and an editor to make one. Lists are read
+// by the program's own list reader (page_lists.h), so the page accepts
+// exactly what --list accepts. What the program calls is the object that
+// startTeacher returns (zarvTeacher to the program).
+import { $ } from "./dom.js";
+import { startEditor } from "./editor.js";
+import { fromBase64url, hashList, listName, restartOnNewAddress } from "./links.js";
+import { startListsPanel } from "./lists_panel.js";
+import { programStarted } from "./program.js";
+import { questionAnswered, quizEnded, quizStarted } from "./results_store.js";
+import { startResultsPanel } from "./results_panel.js";
+
+// The list this visit plays: from the address, else from inside the page.
+export function listSource(hash, inside) {
+  const linked = hashList(hash);
+  if (linked) {
+    if (linked.text === "") return null;
+    const bytes = fromBase64url(linked.text);
+    return bytes ? { bytes, name: listName(linked.name) } : { broken: true };
+  }
+  if (inside) {
+    const bytes = fromBase64url(inside.textContent);
+    return bytes ? { bytes, name: listName(inside.dataset.name) } : { broken: true };
+  }
+  return null;
+}
+
+export function startTeacher(window, page) {
+  // Texts that the user's keys type go to the field, not to the quiz.
+  for (const id of ["results", "lists"]) {
+    $(id).addEventListener("keydown", event => {
+      if (event.target.closest("input, select, textarea")) event.stopPropagation();
+    });
+  }
+  restartOnNewAddress(window);
+  startResultsPanel(window);
+  const lists = startListsPanel(window, startEditor(window, page));
+
+  return {
+    // As the program starts: the list this visit plays, if any. From now on
+    // the page may call the program (once this call has returned).
+    listSource() {
+      programStarted();
+      return listSource(window.location.hash, $("zarv-list"));
+    },
+    pendingList: null,
+    listInUse(list) {
+      lists.inUse(list, this.pendingList.bytes, this.pendingList.name);
+    },
+    quizStarted,
+    questionAnswered,
+    quizEnded,
+  };
+}
