@@ -11,8 +11,11 @@ const JsonValue* JsonValue::member(const std::string& key) const
     if (kind != Kind::object) {
         return nullptr;
     }
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &found->second;
+    const JsonValue* found = nullptr;
+    for (const auto& [name, value] : object) {
+        found = name == key ? &value : found;
+    }
+    return found;
 }
 
 namespace {
@@ -73,7 +76,7 @@ private:
             if (!value(member, depth + 1)) {
                 return false;
             }
-            out.object[key] = std::move(member);
+            out.object.emplace_back(std::move(key), std::move(member));
             if (next_is('}')) {
                 return true;
             }

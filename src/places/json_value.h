@@ -3,10 +3,10 @@
 // rather than a crash.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zarv {
@@ -17,9 +17,10 @@ struct JsonValue {
     double number = 0;
     std::string text; // UTF-8
     std::vector<JsonValue> list;
-    std::map<std::string, JsonValue> object;
+    std::vector<std::pair<std::string, JsonValue>> object; // in the text's order
 
-    // The member `key` of an object; nullptr when there is none or this is no object.
+    // The member `key` of an object (the last of that name); nullptr when
+    // there is none or this is no object.
     const JsonValue* member(const std::string& key) const;
 };
 
