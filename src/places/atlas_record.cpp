@@ -70,7 +70,7 @@ bool asks(const JsonValue& map, const Text& place_file)
         return false;
     }
     return std::any_of(files->object.begin(), files->object.end(),
-                       [&](const auto& entry) { return same_name(entry.first, place_file); });
+                       [&](const JsonMember& entry) { return same_name(entry.name, place_file); });
 }
 
 std::optional<CountryGrid> grid_of(const JsonValue& map)

@@ -76,7 +76,7 @@ private:
             if (!value(member, depth + 1)) {
                 return false;
             }
-            out.object.emplace_back(std::move(key), std::move(member));
+            out.object.push_back({std::move(key), std::move(member)});
             if (next_is('}')) {
                 return true;
             }

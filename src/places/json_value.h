@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace zarv {
+
+struct JsonMember;
 
 struct JsonValue {
     enum class Kind { null, boolean, number, text, list, object } kind = Kind::null;
@@ -17,11 +18,16 @@ struct JsonValue {
     double number = 0;
     std::string text; // UTF-8
     std::vector<JsonValue> list;
-    std::vector<std::pair<std::string, JsonValue>> object; // in the text's order
+    std::vector<JsonMember> object; // in the text's order
 
     // The member `key` of an object (the last of that name); nullptr when
     // there is none or this is no object.
     const JsonValue* member(const std::string& key) const;
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 // Nesting deeper than this is refused.
