@@ -27,6 +27,7 @@
 #include "hosts/text/translation.h"
 #include "lists/list_file.h"
 #include "menus/info_and_help.h"
+#include "options/option_table.h"
 #include "platform/machine.h"
 #include "program/region_table.h"
 
@@ -35,52 +36,26 @@ namespace {
 using zarv::format_message;
 using zarv::tr;
 
-const char* usage()
+// The help's first line, which says in which language the help is shown:
+// the table holds each option's text in English and Dutch.
+const char* usage_line()
 {
-    return tr(R"(Usage: zarv [options]
-A Dutch geography quiz: name the marked country or city out of three.
+    return tr("Usage: zarv [options]\n");
+}
 
-Window:
-  --scale N              window size N times 640 x 480 (default: the largest that fits)
-  --fullscreen           start in full screen (Alt+Enter toggles)
-  --integer              whole multiples only, with black borders (default:
-                         whole multiples where they nearly fill the screen,
-                         else sharp scaling to the largest 4:3 box)
-  --stretch              fill the window at 4:3 by nearest neighbour
-  --speed classic|max|N  classic pace (default), unthrottled, or N polls per frame
-  --palette contrast     a lighter colour 1, readable on black (default: standard)
-  --screenshot-dir DIR   where F12 writes (default: the pictures folder)
-  --record FILE          write the session as a key script for --headless --script
-
-Headless (no window, no delays; for tests and scripts):
-  --headless             run without a window
-  --keys "TOKENS"        keys to type, e.g. "3 1 a wait:10 shot:map Esc"
-                         (a wait is at most wait:1000000)
-  --script FILE          key tokens from a file; --keys and --script may be
-                         repeated, and play in the order given
-  --shot-dir DIR         where the script's shot:NAME files go (default: .);
-                         NAME is a plain file name, and an existing file is
-                         never replaced
-  --screenshot FILE      write an indexed PNG of the last screen
-  --cells FILE           write the text cells of the last screen (UTF-8)
-  --idle N               stop with status 3 after N empty polls once the keys
-                         are used up (default 10000)
-
-Window options with --headless, and headless options without it, are refused.
-
-Both:
-  --list FILE            a list of one's own (its format: eigen-lijst.md
-                         in the documentation), asked in place of the
-                         cities of its region
-  --results FILE         add a row per answered question to FILE (CSV)
-  --clock HH:MM:SS.CC    the time of day read for the random seed
-  --data DIR             read the maps and place files from DIR; by default
-                         the current folder when it holds any of them, else
-                         the installed data folder (../share/zarv beside the
-                         program), else the current folder
-  -h, --help             this text
-  -V, --version          version and licences
-
+std::string usage()
+{
+    const zarv::HelpLanguage language = std::strcmp(usage_line(), "Usage: zarv [options]\n") == 0
+                                            ? zarv::HelpLanguage::english
+                                            : zarv::HelpLanguage::dutch;
+    using zarv::OptionHost;
+    return std::string(usage_line()) +
+           tr("A Dutch geography quiz: name the marked country or city out of three.\n\nWindow:\n") +
+           option_help(OptionHost::window, language) +
+           tr("\nHeadless (no window, no delays; for tests and scripts):\n") +
+           option_help(OptionHost::headless, language) +
+           tr("\nWindow options with --headless, and headless options without it, are refused.\n\nBoth:\n") +
+           option_help(OptionHost::both, language) + tr(R"(
 Exit status:
   0  the program ended at its farewell screen
   1  it ended in its error trap (a missing or broken file), no window could
@@ -164,17 +139,6 @@ bool is_folder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<long> whole_number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Every file the quiz reads, for finding its data folder.
 std::vector<zarv::Text> quiz_file_names()
 {
@@ -189,88 +153,56 @@ std::vector<zarv::Text> quiz_file_names()
     return names;
 }
 
-enum Option : int {
-    opt_headless = 1000,
-    opt_fullscreen,
-    opt_stretch,
-    opt_integer,
-    opt_clock,
-    opt_keys,
-    opt_script,
-    opt_screenshot,
-    opt_cells,
-    opt_idle,
-    opt_shot_dir,
-    opt_scale,
-    opt_speed,
-    opt_palette,
-    opt_screenshot_dir,
-    opt_record,
-    opt_data,
-    opt_list,
-    opt_results,
-};
+// getopt's code of each option: its letter, or a code past the letters.
+constexpr int first_long_code = 1000;
 
-const option long_options[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"headless", no_argument, nullptr, opt_headless},
-    {"fullscreen", no_argument, nullptr, opt_fullscreen},
-    {"stretch", no_argument, nullptr, opt_stretch},
-    {"integer", no_argument, nullptr, opt_integer},
-    {"clock", required_argument, nullptr, opt_clock},
-    {"keys", required_argument, nullptr, opt_keys},
-    {"script", required_argument, nullptr, opt_script},
-    {"screenshot", required_argument, nullptr, opt_screenshot},
-    {"cells", required_argument, nullptr, opt_cells},
-    {"idle", required_argument, nullptr, opt_idle},
-    {"shot-dir", required_argument, nullptr, opt_shot_dir},
-    {"scale", required_argument, nullptr, opt_scale},
-    {"speed", required_argument, nullptr, opt_speed},
-    {"palette", required_argument, nullptr, opt_palette},
-    {"screenshot-dir", required_argument, nullptr, opt_screenshot_dir},
-    {"record", required_argument, nullptr, opt_record},
-    {"data", required_argument, nullptr, opt_data},
-    {"list", required_argument, nullptr, opt_list},
-    {"results", required_argument, nullptr, opt_results},
-    {nullptr, 0, nullptr, 0},
-};
-
-// Options that belong to one mode; every other option serves both. One line
-// an option, so that a new one joins with one line.
-enum class Mode : uint8_t { window, headless };
-struct OptionMode {
-    int code;
-    Mode mode;
-};
-// clang-format off
-constexpr OptionMode option_modes[] = {
-    {opt_fullscreen, Mode::window},
-    {opt_stretch, Mode::window},
-    {opt_integer, Mode::window},
-    {opt_scale, Mode::window},
-    {opt_speed, Mode::window},
-    {opt_palette, Mode::window},
-    {opt_screenshot_dir, Mode::window},
-    {opt_record, Mode::window},
-    {opt_keys, Mode::headless},
-    {opt_script, Mode::headless},
-    {opt_shot_dir, Mode::headless},
-    {opt_screenshot, Mode::headless},
-    {opt_cells, Mode::headless},
-    {opt_idle, Mode::headless},
-};
-// clang-format on
-
-// The name of the long option with code `code`, for messages.
-std::string option_name(int code, const std::string& given)
+int option_code(const zarv::OptionRow& row)
 {
-    for (const option& known : long_options) {
-        if (known.name != nullptr && known.val == code) {
-            return std::string("--") + known.name;
+    return row.letter != 0 ? row.letter : first_long_code + static_cast<int>(row.id);
+}
+
+const zarv::OptionRow* option_of_code(int code)
+{
+    for (const zarv::OptionRow& row : zarv::option_table()) {
+        if (option_code(row) == code) {
+            return &row;
         }
     }
-    return given;
+    return nullptr;
+}
+
+// getopt's table, made from the options' table.
+std::vector<option> long_options()
+{
+    std::vector<option> options;
+    for (const zarv::OptionRow& row : zarv::option_table()) {
+        options.push_back(
+            {row.name, row.value != nullptr ? required_argument : no_argument, nullptr, option_code(row)});
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// The short options for getopt: a leading ':' to tell a missing value apart.
+std::string short_options()
+{
+    std::string letters = ":";
+    for (const zarv::OptionRow& row : zarv::option_table()) {
+        if (row.letter != 0) {
+            letters += row.letter;
+            if (row.value != nullptr) {
+                letters += ':';
+            }
+        }
+    }
+    return letters;
+}
+
+// The name of the option with code `code`, for messages.
+std::string option_name(int code, const std::string& given)
+{
+    const zarv::OptionRow* row = option_of_code(code);
+    return row != nullptr ? std::string("--") + row->name : given;
 }
 
 // Whether getopt's complaint about option `code` is a long flag given a value
@@ -281,25 +213,20 @@ bool given_a_value(int code, const std::string& given)
         return false;
     }
     const std::string written = given.substr(2, given.find('=') - 2);
-    for (const option& known : long_options) {
-        if (known.name != nullptr && known.val == code && std::string(known.name).rfind(written, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
+    const zarv::OptionRow* row = option_of_code(code);
+    return row != nullptr && std::string(row->name).rfind(written, 0) == 0;
 }
 
-// The first option given of the mode not chosen, or 0.
-int option_of_the_other_mode(const std::vector<int>& given, bool headless)
+// The first option given of the host not chosen, or nullptr.
+const zarv::OptionRow* option_of_the_other_host(const std::vector<const zarv::OptionRow*>& given, bool headless)
 {
-    for (const int code : given) {
-        for (const OptionMode& entry : option_modes) {
-            if (entry.code == code && (entry.mode == Mode::headless) != headless) {
-                return code;
-            }
+    using zarv::OptionHost;
+    for (const zarv::OptionRow* row : given) {
+        if (row->host != OptionHost::both && (row->host == OptionHost::headless) != headless) {
+            return row;
         }
     }
-    return 0;
+    return nullptr;
 }
 
 int run(int argc, char** argv)
@@ -312,36 +239,52 @@ int run(int argc, char** argv)
     std::optional<std::string> data_folder;
     std::string list_path;
     std::string results_path;
-    std::vector<int> given_options;
+    std::vector<const zarv::OptionRow*> given_options;
+    const std::vector<option> getopt_options = long_options();
+    const std::string letters = short_options();
     opterr = 0; // the messages below name the option
     int code = 0;
-    while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, letters.c_str(), getopt_options.data(), nullptr)) != -1) {
         const std::string value = optarg != nullptr ? optarg : "";
         const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
-        given_options.push_back(code);
-        switch (code) {
-        case 'h': std::fputs(usage(), stdout); return 0;
-        case 'V': std::printf("ZARV Quiz %s\n%s", ZARV_VERSION, licences()); return 0;
-        case opt_headless: headless = true; break;
-        case opt_fullscreen: sdl_options.fullscreen = true; break;
-        case opt_stretch:
-        case opt_integer: {
-            const auto mode = code == opt_stretch ? zarv::ScaleMode::stretch : zarv::ScaleMode::integer;
+        const zarv::OptionRow* row = option_of_code(code);
+        if (row == nullptr) {
+            if (code == ':') {
+                return bad_option(format_message(tr("option %s needs a value"), option_name(optopt, given).c_str()));
+            }
+            if (given_a_value(optopt, given)) {
+                return bad_option(format_message(tr("option %s takes no value"), option_name(optopt, given).c_str()));
+            }
+            if (optopt > 0) {
+                return bad_option(format_message(tr("unknown option -%c"), static_cast<char>(optopt)));
+            }
+            return bad_option(format_message(tr("unknown option %s"), given.substr(0, given.find('=')).c_str()));
+        }
+        given_options.push_back(row);
+        using zarv::OptionId;
+        switch (row->id) {
+        case OptionId::help: std::fputs(usage().c_str(), stdout); return 0;
+        case OptionId::version: std::printf("ZARV Quiz %s\n%s", ZARV_VERSION, licences()); return 0;
+        case OptionId::headless: headless = true; break;
+        case OptionId::fullscreen: sdl_options.fullscreen = true; break;
+        case OptionId::stretch:
+        case OptionId::integer: {
+            const auto mode = row->id == OptionId::stretch ? zarv::ScaleMode::stretch : zarv::ScaleMode::integer;
             if (sdl_options.scale_mode != zarv::ScaleMode::best && sdl_options.scale_mode != mode) {
                 return bad_option("--integer and --stretch exclude each other");
             }
             sdl_options.scale_mode = mode;
             break;
         }
-        case opt_clock:
+        case OptionId::clock:
             headless_options.clock = zarv::parse_clock(value);
             if (!headless_options.clock) {
                 return bad_option(format_message(tr("--clock takes HH:MM:SS.CC, not '%s'"), value.c_str()));
             }
             sdl_options.clock = headless_options.clock;
             break;
-        case opt_keys: script_text += value + "\n"; break;
-        case opt_script: {
+        case OptionId::keys: script_text += value + "\n"; break;
+        case OptionId::script: {
             std::string error;
             if (!read_script(value, script_text, error)) {
                 return bad_option(
@@ -350,37 +293,38 @@ int run(int argc, char** argv)
             script_text += "\n";
             break;
         }
-        case opt_screenshot: headless_options.screenshot_path = value; break;
-        case opt_cells: headless_options.cells_path = value; break;
-        case opt_idle: {
-            const auto polls = whole_number(value.c_str(), 1, 1000000000);
+        case OptionId::screenshot: headless_options.screenshot_path = value; break;
+        case OptionId::cells: headless_options.cells_path = value; break;
+        case OptionId::idle: {
+            const auto polls = zarv::number_in_range(value, *row->range);
             if (!polls) {
                 return bad_option(format_message(tr("--idle takes a positive number, not '%s'"), value.c_str()));
             }
             headless_options.idle_polls = *polls;
             break;
         }
-        case opt_shot_dir:
+        case OptionId::shot_dir:
             if (!is_folder(value)) {
                 return bad_option(format_message(tr("%s: %s is not a folder"), "--shot-dir", value.c_str()));
             }
             headless_options.shot_dir = value;
             break;
-        case opt_scale: {
-            const auto scale = whole_number(value.c_str(), 1, 16);
+        case OptionId::scale: {
+            const auto scale = zarv::number_in_range(value, *row->range);
             if (!scale) {
-                return bad_option(format_message(tr("--scale takes a number from 1 to 16, not '%s'"), value.c_str()));
+                return bad_option(format_message(tr("--scale takes a number from %ld to %ld, not '%s'"),
+                                                 row->range->low, row->range->high, value.c_str()));
             }
             sdl_options.scale = static_cast<int>(*scale);
             break;
         }
-        case opt_speed:
+        case OptionId::speed:
             if (!zarv::parse_speed(value, sdl_options.pace)) {
                 return bad_option(format_message(
                     tr("--speed takes classic, max or a number of polls per frame, not '%s'"), value.c_str()));
             }
             break;
-        case opt_palette: {
+        case OptionId::palette: {
             const auto palette = zarv::parse_palette(value);
             if (!palette) {
                 return bad_option(format_message(tr("--palette takes standard or contrast, not '%s'"), value.c_str()));
@@ -388,30 +332,21 @@ int run(int argc, char** argv)
             sdl_options.palette = *palette;
             break;
         }
-        case opt_screenshot_dir:
+        case OptionId::screenshot_dir:
             if (!is_folder(value)) {
                 return bad_option(format_message(tr("%s: %s is not a folder"), "--screenshot-dir", value.c_str()));
             }
             sdl_options.screenshot_dir = value;
             break;
-        case opt_record: record_path = value; break;
-        case opt_data:
+        case OptionId::record: record_path = value; break;
+        case OptionId::data:
             if (!is_folder(value)) {
                 return bad_option(format_message(tr("%s: %s is not a folder"), "--data", value.c_str()));
             }
             data_folder = value;
             break;
-        case opt_list: list_path = value; break;
-        case opt_results: results_path = value; break;
-        case ':': return bad_option(format_message(tr("option %s needs a value"), option_name(optopt, given).c_str()));
-        default:
-            if (given_a_value(optopt, given)) {
-                return bad_option(format_message(tr("option %s takes no value"), option_name(optopt, given).c_str()));
-            }
-            if (optopt > 0) {
-                return bad_option(format_message(tr("unknown option -%c"), static_cast<char>(optopt)));
-            }
-            return bad_option(format_message(tr("unknown option %s"), given.substr(0, given.find('=')).c_str()));
+        case OptionId::list: list_path = value; break;
+        case OptionId::results: results_path = value; break;
         }
     }
     if (optind < argc) {
@@ -421,10 +356,10 @@ int run(int argc, char** argv)
     if (!zarv::parse_key_script(script_text, headless_options.script, error)) {
         return bad_option(error);
     }
-    if (const int other = option_of_the_other_mode(given_options, headless)) {
+    if (const zarv::OptionRow* other = option_of_the_other_host(given_options, headless)) {
         return bad_option(format_message(headless ? tr("option %s is for the window, not for --headless")
                                                   : tr("option %s works only with --headless"),
-                                         option_name(other, "").c_str()));
+                                         (std::string("--") + other->name).c_str()));
     }
     zarv::guard_commands(headless);
 

@@ -40,6 +40,8 @@ ALLOWED = {
     "lists": {"platform", "places", "program", "hosts/text"},
     # What the page's script asks the program (lists, the editor's maps).
     "page": QUIZ | {"lists", "hosts/text", "hosts/pictures", "hosts/web"},
+    # The program's options: a table of plain rows.
+    "options": set(),
     # The icons' screen: the program under Node.js.
     "icon_tool": QUIZ | HOST_SEES,
     ".": set(),  # main.cpp and web_main.cpp: every folder, filled in below

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/start_up.h"
+#include "hosts/pictures/canvas_frame.h"
+#include "hosts/pictures/display_palette.h"
 #include "hosts/pictures/screen_image.h"
 #include "platform/console.h"
 #include "platform/machine.h"
@@ -21,6 +23,23 @@ void title_animation_pass(benchmark::State& state)
     }
 }
 BENCHMARK(title_animation_pass);
+
+// A title pass as the page shows it: the pass, then the canvas frame's
+// comparison and conversion of what changed.
+void title_pass_on_the_canvas(benchmark::State& state)
+{
+    Machine machine;
+    ProgramState program;
+    set_screen_mode(machine.console, ScreenMode::graphics);
+    CanvasFrame frame;
+    const auto palette = display_palette(PaletteChoice::standard);
+    frame.update(machine.console, palette);
+    for (auto _ : state) {
+        title_pass(machine, program);
+        benchmark::DoNotOptimize(frame.update(machine.console, palette));
+    }
+}
+BENCHMARK(title_pass_on_the_canvas);
 
 void full_width_line(benchmark::State& state)
 {

@@ -65,7 +65,7 @@ TEST(CanvasFrame, ShowsTheScreenAndSaysWhatChanged)
     draw_line(*console, 130, 0, 130, 440);
     rect = frame.update(*console, standard);
     EXPECT_TRUE(inside(rect, 130, 0) && inside(rect, 130, 440));
-    EXPECT_LE(rect.width, 64);
+    EXPECT_EQ(rect.width, 1);
     EXPECT_EQ(shown(frame), expected_canvas(*console, standard));
 
     // Two far corners in one frame.
@@ -95,6 +95,55 @@ TEST(CanvasFrame, ShowsTheScreenAndSaysWhatChanged)
     set_screen_mode(*console, ScreenMode::graphics);
     EXPECT_EQ(frame.update(*console, contrast).width * 480, 640 * 480);
     EXPECT_EQ(shown(frame), expected_canvas(*console, contrast));
+}
+
+// The bands hold every pixel that changed, and nothing else where the
+// changes lie apart: the title's pass, a line down, a line across and the
+// title box written again.
+TEST(CanvasFrame, SendsTheTitlesLinesAsNarrowBands)
+{
+    const auto standard = display_palette(PaletteChoice::standard);
+    auto console = std::make_unique<Console>();
+    set_screen_mode(*console, ScreenMode::graphics);
+    CanvasFrame frame;
+    frame.update(*console, standard);
+    ASSERT_EQ(frame.changed_bands().size(), 1U) << "the first frame is sent whole";
+
+    for (const int16_t x : std::initializer_list<int16_t>{130, 0, 639, 300, 301}) {
+        std::vector<uint8_t> before = shown(frame);
+        set_colour(*console, static_cast<uint8_t>(x % 15 + 1));
+        draw_line(*console, x, 0, x, 440);
+        draw_line(*console, 0, static_cast<int16_t>(x % 440), 640, static_cast<int16_t>(x % 440));
+        set_colour(*console, 15);
+        move_cursor(*console, 13, 35);
+        print_line(*console, " ZOQ-SOFTWARE ");
+        const CanvasRect all = frame.update(*console, standard);
+        const std::vector<uint8_t> after = expected_canvas(*console, standard);
+        ASSERT_EQ(shown(frame), after);
+        long sent = 0;
+        for (const CanvasRect& band : frame.changed_bands()) {
+            sent += static_cast<long>(band.width) * band.height;
+            EXPECT_TRUE(band.x >= all.x && band.y >= all.y && band.x + band.width <= all.x + all.width &&
+                        band.y + band.height <= all.y + all.height);
+        }
+        for (int y = 0; y < 480; ++y) {
+            for (int px = 0; px < 640; ++px) {
+                const std::size_t at = static_cast<std::size_t>((y * 640 + px) * 4);
+                if (before[at] == after[at] && before[at + 1] == after[at + 1] && before[at + 2] == after[at + 2]) {
+                    continue;
+                }
+                bool held = false;
+                for (const CanvasRect& band : frame.changed_bands()) {
+                    held = held || inside(band, px, y);
+                }
+                ASSERT_TRUE(held) << "pixel " << px << ", " << y << " changed outside the bands";
+            }
+        }
+        EXPECT_LE(frame.changed_bands().size(), 8U);
+        // A column, a row and the box's row: a few percent of the
+        // rectangle around them.
+        EXPECT_LT(sent, 640 + 441 * 8 + 128 * 16) << "x " << x;
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The page's cost, measured in Debian's chromium beside reference pages of
 // our own (a benchmark, run by `make bench`; nothing here is a test):
 //
-// 1. Main-thread busy time (DevTools' TaskDuration) while the main menu
-//    animates, against a page that puts one changed 640-pixel row per frame
-//    into a 640 x 480 canvas, both open side by side for the same seconds;
-//    the median of several rounds, at a Chromebook's 1366 x 768 (where the
-//    picture is drawn sharp through a second canvas) and at 1600 x 1200
-//    (a whole multiple).
+// 1. Main-thread busy time (DevTools' TaskDuration) while the title and the
+//    main menu animate, against a page that puts one changed 640-pixel row
+//    per frame into a 640 x 480 canvas, both open side by side for the same
+//    seconds; the median of several rounds, at a Chromebook's 1366 x 768
+//    (where the picture is drawn sharp through a second canvas) and at
+//    1600 x 1200 (a whole multiple); at full speed, and with the CPU slowed
+//    down 6 times (DevTools' throttling, on both pages), as on a school's
+//    oldest laptops.
 // 2. Load to the first drawn frame (the mark "first-frame", set where a frame
 //    is first drawn), against a minimal page that draws one frame into a
 //    640 x 480 canvas, and against the smallest emscripten page that does so
@@ -84,13 +86,23 @@ async function taskTimer(page) {
   return async () => (await session.send("Performance.getMetrics")).metrics.find(m => m.name === "TaskDuration").value;
 }
 
-async function busyShares(viewport) {
+async function slowedDown(page, slowdown) {
+  if (slowdown === 1) return;
+  const session = await page.context().newCDPSession(page);
+  await session.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
+}
+
+async function busyShares(viewport, screen, slowdown) {
   const quiz = await browser.newPage({ viewport });
+  await slowedDown(quiz, slowdown);
   await quiz.goto("file://" + index);
   await quiz.waitForTimeout(1000);
-  await quiz.keyboard.press("Space"); // the animated main menu
-  await quiz.waitForTimeout(500);
+  if (screen === "menu") {
+    await quiz.keyboard.press("Space"); // the animated main menu
+    await quiz.waitForTimeout(500);
+  }
   const reference = await browser.newPage({ viewport });
+  await slowedDown(reference, slowdown);
   await reference.goto("file://" + rowPage);
   await reference.waitForTimeout(500);
   const quizTime = await taskTimer(quiz);
@@ -117,14 +129,24 @@ const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.len
 const percent = share => (100 * share).toFixed(2) + " %";
 
 console.log(`cores: ${execFileSync("nproc").toString().trim()}`);
-for (const viewport of [{ width: 1366, height: 768 }, { width: 1600, height: 1200 }]) {
-  const measured = [];
-  for (let round = 0; round < rounds; ++round) measured.push(await busyShares(viewport));
-  const ratio = median(measured.map(m => m.quiz / m.reference));
-  console.log(`viewport ${viewport.width} x ${viewport.height}, main-thread busy time at the animated menu ` +
-              `(median of ${rounds} x ${seconds} s): page ${percent(median(measured.map(m => m.quiz)))}, ` +
-              `one-row page ${percent(median(measured.map(m => m.reference)))}, ratio ${ratio.toFixed(2)} ` +
-              `(rounds: ${measured.map(m => (m.quiz / m.reference).toFixed(2)).join(", ")})`);
+const screens = (process.env.ZARV_MEASURE_SCREENS || "title menu").split(" ");
+for (const screen of screens) {
+  for (const slowdown of [1, 6]) {
+    for (const viewport of [{ width: 1366, height: 768 }, { width: 1600, height: 1200 }]) {
+      const measured = [];
+      for (let round = 0; round < rounds; ++round) measured.push(await busyShares(viewport, screen, slowdown));
+      const ratio = median(measured.map(m => m.quiz / m.reference));
+      console.log(`viewport ${viewport.width} x ${viewport.height}, CPU slowed ${slowdown}x, main-thread busy ` +
+                  `time at the animated ${screen} (median of ${rounds} x ${seconds} s): ` +
+                  `page ${percent(median(measured.map(m => m.quiz)))}, ` +
+                  `one-row page ${percent(median(measured.map(m => m.reference)))}, ratio ${ratio.toFixed(2)} ` +
+                  `(rounds: ${measured.map(m => (m.quiz / m.reference).toFixed(2)).join(", ")})`);
+    }
+  }
+}
+if (process.env.ZARV_MEASURE_SCREENS) {
+  await browser.close();
+  process.exit(0);
 }
 const viewport = { width: 1366, height: 768 };
 const times = { page: [], minimal: [], emscripten: [] };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/console.h"
 #include "platform/palette.h"
@@ -31,12 +32,24 @@ public:
     // repeated every fifth. Returns the rectangle that changed.
     CanvasRect update(const Console& console, const std::array<PaletteColour, 16>& colours);
 
+    // The last update's changes as a few bands of rows, each as wide as its
+    // rows' changes: together they hold every change, and (where the
+    // changes lie apart, as a line down the screen and one across it) far
+    // fewer pixels than the one rectangle around them.
+    std::span<const CanvasRect> changed_bands() const { return {bands_.data(), band_count_}; }
+
     // Red, green, blue and alpha bytes, row by row.
     const uint8_t* rgba() const { return reinterpret_cast<const uint8_t*>(pixels_.get()); }
 
 private:
     CanvasRect update_graphics(const GraphicsScreen& screen, bool whole);
     CanvasRect update_text(const Console& console, bool whole);
+    CanvasRect set_bands(const std::array<int16_t, height>& first_px, const std::array<int16_t, height>& end_px);
+
+    // A band costs a call of the page's: past this many, neighbours merge,
+    // and so do two whose union adds fewer pixels than this.
+    static constexpr std::size_t most_bands = 8;
+    static constexpr long band_cost_px = 4096;
 
     std::unique_ptr<uint32_t[]> pixels_;
     std::array<uint32_t, 16> colours_{}; // as the pixels hold them
@@ -45,6 +58,8 @@ private:
     std::array<uint32_t, screen_height_px> shown_row_writes_{}; // the screen's row_writes as shown
     TextScreen shown_text_;
     ScreenMode shown_mode_ = ScreenMode::text;
+    std::array<CanvasRect, most_bands> bands_{};
+    std::size_t band_count_ = 0;
     bool valid_ = false; // the pixels show something yet
 };
 

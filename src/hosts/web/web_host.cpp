@@ -221,9 +221,11 @@ ClockReading WebHost::read_clock()
 void WebHost::present(const Machine& machine)
 {
     const auto palette = display_palette(page_contrast() != 0 ? PaletteChoice::contrast : PaletteChoice::standard);
-    const CanvasRect rect = frame_.update(machine.console, palette);
-    if (rect.width > 0) {
-        page_show(frame_.rgba(), rect.x, rect.y, rect.width, rect.height);
+    // Band by band: the title's line down the screen and its line across
+    // would otherwise make a rectangle of nearly the whole screen a frame.
+    frame_.update(machine.console, palette);
+    for (const CanvasRect& band : frame_.changed_bands()) {
+        page_show(frame_.rgba(), band.x, band.y, band.width, band.height);
     }
 }
 
