@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "places/json_value.h"
+#include "places/json_scan.h"
 #include "platform/files.h"
 
 namespace zarv {
@@ -53,70 +53,96 @@ bool unpack_row(std::string_view row, std::size_t width, std::vector<uint16_t>& 
     return filled == width;
 }
 
-std::optional<int> integer_member(const JsonValue& object, const std::string& key, int low, int high)
+// What one map of the manifest says, as read; members come in any order.
+struct MapRecord {
+    bool asks = false;
+    long left = -1, top = -1, right = -1, bottom = -1;
+    std::vector<std::pair<unsigned, std::string>> ids; // number, code
+    std::vector<std::string> rows;
+    std::vector<std::pair<std::string, std::pair<long, long>>> spots; // code, centre
+};
+
+bool read_area(JsonScan& scan, MapRecord& map)
 {
-    const JsonValue* value = object.member(key);
-    if (value == nullptr || value->kind != JsonValue::Kind::number || value->number < low || value->number > high ||
-        value->number != static_cast<int>(value->number)) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value->number);
+    return scan_object(scan, [&](const std::string& name, JsonScan& s) {
+        long* side = name == "left"     ? &map.left
+                     : name == "top"    ? &map.top
+                     : name == "right"  ? &map.right
+                     : name == "bottom" ? &map.bottom
+                                        : nullptr;
+        return side != nullptr ? s.whole_number(*side) : s.skip_value(2);
+    });
 }
 
-bool asks(const JsonValue& map, const Text& place_file)
+bool read_map(JsonScan& scan, const Text& place_file, MapRecord& map)
 {
-    const JsonValue* files = map.member("place_files");
-    if (files == nullptr || files->kind != JsonValue::Kind::object) {
-        return false;
-    }
-    return std::any_of(files->object.begin(), files->object.end(),
-                       [&](const JsonMember& entry) { return same_name(entry.name, place_file); });
+    return scan_object(scan, [&](const std::string& name, JsonScan& s) {
+        if (name == "place_files") {
+            return scan_object(s, [&](const std::string& file, JsonScan& v) {
+                map.asks = map.asks || same_name(file, place_file);
+                return v.skip_value(3);
+            });
+        }
+        if (name == "map_area_px") {
+            return read_area(s, map);
+        }
+        if (name == "country_ids") {
+            return scan_object(s, [&](const std::string& number, JsonScan& v) {
+                std::string code;
+                unsigned id = 0;
+                if (!v.string(code)) {
+                    return false;
+                }
+                if (whole_number(number, id) && id <= 65535) {
+                    map.ids.emplace_back(id, code);
+                }
+                return true;
+            });
+        }
+        if (name == "id_grid") {
+            return scan_list(s, [&](JsonScan& v) { return v.string(map.rows.emplace_back()); });
+        }
+        if (name == "spots") {
+            return scan_object(s, [&](const std::string& code, JsonScan& v) {
+                long xy[2] = {-1, -1};
+                int n = 0;
+                const bool read = scan_list(v, [&](JsonScan& w) { return n < 2 && w.whole_number(xy[n++]); });
+                if (read && n == 2) {
+                    map.spots.push_back({code, {xy[0], xy[1]}});
+                }
+                return read;
+            });
+        }
+        return s.skip_value(2);
+    });
 }
 
-std::optional<CountryGrid> grid_of(const JsonValue& map)
+std::optional<CountryGrid> grid_of(const MapRecord& map)
 {
-    const JsonValue* area = map.member("map_area_px");
-    const JsonValue* rows = map.member("id_grid");
-    const JsonValue* ids = map.member("country_ids");
-    if (area == nullptr || rows == nullptr || rows->kind != JsonValue::Kind::list || ids == nullptr ||
-        ids->kind != JsonValue::Kind::object) {
-        return std::nullopt;
-    }
-    const auto left = integer_member(*area, "left", 0, screen_width_px - 1);
-    const auto right = integer_member(*area, "right", 0, screen_width_px - 1);
-    const auto top = integer_member(*area, "top", 0, screen_height_px - 1);
-    const auto bottom = integer_member(*area, "bottom", 0, screen_height_px - 1);
-    if (!left || !right || !top || !bottom || *right < *left || *bottom < *top ||
-        rows->list.size() != static_cast<std::size_t>(*bottom - *top + 1)) {
+    if (map.left < 0 || map.top < 0 || map.right >= screen_width_px || map.bottom >= screen_height_px ||
+        map.right < map.left || map.bottom < map.top ||
+        map.rows.size() != static_cast<std::size_t>(map.bottom - map.top + 1)) {
         return std::nullopt;
     }
     CountryGrid grid;
-    grid.left_px = static_cast<int16_t>(*left);
-    grid.top_px = static_cast<int16_t>(*top);
-    grid.width_px = static_cast<int16_t>(*right - *left + 1);
-    grid.height_px = static_cast<int16_t>(*bottom - *top + 1);
+    grid.left_px = static_cast<int16_t>(map.left);
+    grid.top_px = static_cast<int16_t>(map.top);
+    grid.width_px = static_cast<int16_t>(map.right - map.left + 1);
+    grid.height_px = static_cast<int16_t>(map.bottom - map.top + 1);
     const auto width = static_cast<std::size_t>(grid.width_px);
     grid.countries.reserve(width * static_cast<std::size_t>(grid.height_px));
-    for (const JsonValue& row : rows->list) {
-        if (row.kind != JsonValue::Kind::text || !unpack_row(row.text, width, grid.countries)) {
+    for (const std::string& row : map.rows) {
+        if (!unpack_row(row, width, grid.countries)) {
             return std::nullopt;
         }
     }
     // Spots are named by country code; the grid numbers the countries.
-    if (const JsonValue* spots = map.member("spots"); spots != nullptr && spots->kind == JsonValue::Kind::object) {
-        for (const auto& [number, code] : ids->object) {
-            unsigned country = 0;
-            const JsonValue* spot = code.kind == JsonValue::Kind::text ? spots->member(code.text) : nullptr;
-            if (spot == nullptr || !whole_number(number, country) || country > 65535 ||
-                spot->kind != JsonValue::Kind::list || spot->list.size() != 2 ||
-                spot->list[0].kind != JsonValue::Kind::number || spot->list[1].kind != JsonValue::Kind::number) {
-                continue;
-            }
-            const double x = spot->list[0].number;
-            const double y = spot->list[1].number;
-            if (x >= 0 && x < screen_width_px && y >= 0 && y < screen_height_px) {
-                grid.spots.push_back(
-                    {static_cast<uint16_t>(country), static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    for (const auto& [code, centre] : map.spots) {
+        for (const auto& [id, id_code] : map.ids) {
+            if (id_code == code && centre.first >= 0 && centre.first < screen_width_px && centre.second >= 0 &&
+                centre.second < screen_height_px) {
+                grid.spots.push_back({static_cast<uint16_t>(id), static_cast<int16_t>(centre.first),
+                                      static_cast<int16_t>(centre.second)});
             }
         }
     }
@@ -127,21 +153,38 @@ std::optional<CountryGrid> grid_of(const JsonValue& map)
 
 std::optional<CountryGrid> read_country_grid(std::string_view atlas_json, const Text& place_file)
 {
-    const auto atlas = parse_json_value(atlas_json);
-    const JsonValue* maps = atlas ? atlas->member("maps") : nullptr;
-    if (maps == nullptr || maps->kind != JsonValue::Kind::list) {
-        return std::nullopt;
-    }
-    for (const JsonValue& map : maps->list) {
-        if (asks(map, place_file)) {
-            return grid_of(map);
+    JsonScan scan{atlas_json};
+    std::optional<CountryGrid> grid;
+    bool found = false;
+    const bool read = scan_object(scan, [&](const std::string& name, JsonScan& s) {
+        if (name != "maps") {
+            return s.skip_value(1);
         }
-    }
-    return std::nullopt;
+        return scan_list(s, [&](JsonScan& m) {
+            MapRecord map;
+            if (!read_map(m, place_file, map)) {
+                return false;
+            }
+            if (map.asks && !found) {
+                found = true;
+                grid = grid_of(map);
+            }
+            return true;
+        });
+    });
+    scan.skip_blanks();
+    return read && scan.at == atlas_json.size() ? grid : std::nullopt;
 }
 
 std::optional<CountryGrid> load_country_grid(Machine& machine, const Text& place_file)
 {
+#ifdef ZARV_NO_ATLAS_RECORD
+    // The page's code has a budget this reading does not fit yet: there, a
+    // country is judged by its marker, as a city is.
+    (void)machine;
+    (void)place_file;
+    return std::nullopt;
+#else
     if (!file_exists(machine.files, atlas_file_name)) {
         return std::nullopt;
     }
@@ -156,6 +199,7 @@ std::optional<CountryGrid> load_country_grid(Machine& machine, const Text& place
         text.append(reinterpret_cast<const char*>(buffer), got);
     }
     return read_country_grid(text, place_file);
+#endif
 }
 
 uint16_t country_at(const CountryGrid& grid, int x_px, int y_px)

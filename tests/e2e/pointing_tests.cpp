@@ -421,3 +421,33 @@ TEST(Pointing, TheClassicQuizIsTheSameWithThePointingInputMixedIn)
 
 } // namespace
 } // namespace zarv::test
+
+namespace zarv::test {
+namespace {
+
+// The program chosen to point, by its options, and the results file's rows
+// saying so, with the pupil's name.
+TEST(Pointing, TheOptionsChooseItAndTheResultsFileSaysWhoPointedHow)
+{
+    const std::string dir = temp_directory();
+    const std::string results = dir + "/uitslag.csv";
+    // Africa's countries; the first question answered at the cursor's start (the middle of the map).
+    const ProcessResult run =
+        run_zarv({"--headless", "--data", data_dir, "--mode", "aanwijzen", "--naam", "Sanne Jansen", "--results",
+                  results, "--clock", quiz_clock, "--keys", "Space 3 1 Enter Space Esc E"},
+                 dir, {"COMSPEC"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string csv = read_text_file(results);
+    ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    const std::string row = csv.substr(csv.find("\r\n") + 2);
+    EXPECT_NE(row.find(",,,,"), std::string::npos) << "no choices when pointing: " << row;
+    const std::string end = ",gestopt met Esc,Sanne Jansen,aanwijzen\r\n";
+    EXPECT_EQ(row.substr(row.size() - std::min(row.size(), end.size())), end) << row;
+
+    const ProcessResult bad = run_zarv({"--headless", "--mode", "wijzen"}, dir, {"COMSPEC"});
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_NE(bad.err.find("kiezen or aanwijzen"), std::string::npos) << bad.err;
+}
+
+} // namespace
+} // namespace zarv::test

@@ -58,7 +58,8 @@ TEST(AtlasRecord, AFaultyManifestGivesNoGrid)
         EXPECT_FALSE(read_country_grid(text, "zarvlan5.dat").has_value()) << text;
     }
     // A spot off the screen is left out; the grid stands.
-    const auto grid = read_country_grid(manifest(area, rows, R"({"SM": [640, 1], "IT": "x"})"), "zarvlan5.dat");
+    EXPECT_FALSE(read_country_grid(manifest(area, rows, R"({"SM": [635, 471], "IT": "x"})"), "zarvlan5.dat"));
+    const auto grid = read_country_grid(manifest(area, rows, R"({"SM": [640, 1]})"), "zarvlan5.dat");
     ASSERT_TRUE(grid.has_value());
     EXPECT_TRUE(grid->spots.empty());
 }
