@@ -90,7 +90,7 @@ constexpr OptionRow rows[] = {
      "add a row per answered question to FILE (CSV)",
      "voeg per beantwoorde vraag een regel toe aan BESTAND\n"
      "(CSV)"},
-    {OptionId::mode, "mode", 0, "kiezen|aanwijzen", "kiezen|aanwijzen", OptionHost::both, std::nullopt,
+    {OptionId::mode, "mode", 0, "MODE", "MODUS", OptionHost::both, std::nullopt,
      "how the quiz asks: name the marked place out of\n"
      "three (kiezen, the default), or point at the asked\n"
      "place on the map (aanwijzen: \"Waar ligt ...?\")",

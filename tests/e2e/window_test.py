@@ -585,8 +585,8 @@ def a_list_and_its_results(binary, work, env):
     _, err = finish(program)
     check(program.returncode == 0, "the list's session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
     rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
-    check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
-          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
+    check(len(rows) == 3 and rows[0].startswith("\ufeffdatum en tijd,") and
+          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc,,kiezen") and rows[2] == "",
           "the results file holds the header and the answer given (%r)" % rows)
 
 
