@@ -48,16 +48,24 @@ if [[ ${1:-} == atlas || ${1:-} == test || ${1:-} == bench ]] && ! command -v np
     missing+=(npm)
 fi
 # The browser tests drive Debian's chromium through the npm package
-# playwright-core, pinned by tests/web/package-lock.json. The pin must run on
+# playwright-core, and lint the page with ESLint, pinned by
+# tests/web/package-lock.json. The pins must run on
 # Debian 12's Node.js: that is checked before anything is installed, and an
 # installed copy of another version is replaced.
 web_modules() {
     [[ ${1:-} == test || ${1:-} == bench ]] || return 0
     /usr/bin/python3 tests/web/check_node_engines.py tests/web/package-lock.json || exit 1
-    local pinned installed
-    pinned=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["packages"]["node_modules/playwright-core"]["version"])' tests/web/package-lock.json)
-    installed=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["version"])' tests/web/node_modules/playwright-core/package.json 2>/dev/null || true)
-    if [[ $installed != "$pinned" ]]; then
+    # Every package of the lock at its pinned version (the tests drive
+    # chromium with playwright-core and lint the page with ESLint), or all
+    # installed anew.
+    if ! /usr/bin/python3 -c '
+import json, os, sys
+lock = sys.argv[1]
+for path, package in json.load(open(lock))["packages"].items():
+    manifest = os.path.join(os.path.dirname(lock), path, "package.json")
+    if path and (not os.path.exists(manifest) or json.load(open(manifest))["version"] != package["version"]):
+        sys.exit(1)
+' tests/web/package-lock.json; then
         (cd tests/web && npm ci --no-audit --no-fund)
     fi
 }

@@ -7,7 +7,11 @@ A help file is two pages of 27 lines in code page 437 with CR LF line ends.
 Every line with text is written between double quotes, so that it may hold
 commas (a comma outside quotes would end the item and shift the pages); a
 line is shown as one screen row of at most 80 characters.
-Run from the repository root: python3 tools/make_help.py"""
+Run from the repository root: python3 tools/make_help.py [FOLDER]
+(FOLDER, data/ by default, is where the two files go.)"""
+
+import os
+import sys
 
 ROWS = 27
 COLUMNS = 80
@@ -115,8 +119,9 @@ def encode(lines):
 def main():
     # The browser keeps F12 and Alt+Enter for itself.
     assert "F12" not in PAGE and "Alt+Enter" not in PAGE
-    for path, section in (("data/zarv1dat.hlp", WINDOW), ("data/page-zarv1dat.hlp", PAGE)):
-        with open(path, "wb") as f:
+    folder = sys.argv[1] if len(sys.argv) > 1 else "data"
+    for name, section in (("zarv1dat.hlp", WINDOW), ("page-zarv1dat.hlp", PAGE)):
+        with open(os.path.join(folder, name), "wb") as f:
             f.write(encode(help_file(section)))
 
 

@@ -122,15 +122,23 @@ private:
 // Stores 64 bytes of `value` from `at`, `width` bytes a store: a run of any
 // length in one go, with no branch on the length; the bytes past the run are
 // overwritten by the next one or never leave the row buffer.
+// A width of 8 is the scalar form, with no vector register: the page's
+// (WebAssembly has no SSE2), run here too so that the tests and the fuzzer
+// hold it on every processor.
 template <int width> [[gnu::always_inline]] inline void store_64(uint8_t* at, uint8_t value)
 {
 #if defined(__SSE2__)
-    typedef uint8_t Bytes __attribute__((vector_size(width)));
-    Bytes bytes = {};
-    bytes += value;
-#else
-    const uint64_t bytes = value * 0x0101010101010101ULL;
+    if constexpr (width > 8) {
+        typedef uint8_t Bytes __attribute__((vector_size(width)));
+        Bytes bytes = {};
+        bytes += value;
+        for (std::size_t i = 0; i < 64; i += sizeof bytes) {
+            std::memcpy(at + i, &bytes, sizeof bytes);
+        }
+        return;
+    }
 #endif
+    const uint64_t bytes = value * 0x0101010101010101ULL;
     for (std::size_t i = 0; i < 64; i += sizeof bytes) {
         std::memcpy(at + i, &bytes, sizeof bytes);
     }
@@ -141,28 +149,30 @@ template <int width> [[gnu::always_inline]] inline void store_64(uint8_t* at, ui
 // result set where byte i has a run code's mark (its top two bits set). The
 // byte after the 64 is read too. Position 64 holds a code that stores
 // nothing, for the loop that takes codes two at a time.
-inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[65], uint8_t (&values)[65])
+template <bool scalar> inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[65], uint8_t (&values)[65])
 {
     counts[64] = 0;
     values[64] = 0;
 #if defined(__SSE2__)
-    const __m128i top_two = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i low_six = _mm_set1_epi8(0x3F);
-    const __m128i one = _mm_set1_epi8(1);
-    uint64_t marked = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 1));
-        const __m128i run = _mm_cmpeq_epi8(_mm_and_si128(bytes, top_two), top_two);
-        const __m128i count =
-            _mm_or_si128(_mm_and_si128(run, _mm_and_si128(bytes, low_six)), _mm_andnot_si128(run, one));
-        const __m128i value = _mm_or_si128(_mm_and_si128(run, after), _mm_andnot_si128(run, bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + 16 * i), count);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 16 * i), value);
-        marked |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(run))) << (16 * i);
+    if constexpr (!scalar) {
+        const __m128i top_two = _mm_set1_epi8(static_cast<char>(0xC0));
+        const __m128i low_six = _mm_set1_epi8(0x3F);
+        const __m128i one = _mm_set1_epi8(1);
+        uint64_t marked = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 1));
+            const __m128i run = _mm_cmpeq_epi8(_mm_and_si128(bytes, top_two), top_two);
+            const __m128i count =
+                _mm_or_si128(_mm_and_si128(run, _mm_and_si128(bytes, low_six)), _mm_andnot_si128(run, one));
+            const __m128i value = _mm_or_si128(_mm_and_si128(run, after), _mm_andnot_si128(run, bytes));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + 16 * i), count);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 16 * i), value);
+            marked |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(run))) << (16 * i);
+        }
+        return marked;
     }
-    return marked;
-#else
+#endif
     uint64_t marked = 0;
     for (int i = 0; i < 64; ++i) {
         const bool run = (block[i] & 0xC0) == 0xC0;
@@ -171,7 +181,6 @@ inline uint64_t read_block(const uint8_t* block, uint8_t (&counts)[65], uint8_t 
         marked |= static_cast<uint64_t>(run) << i;
     }
     return marked;
-#endif
 }
 
 // Where the codes of a block lie, from its marks and the carry of the block
@@ -316,7 +325,7 @@ template <typename Source, int width, bool packed> inline int32_t decode_rows(Pl
             uint8_t values[65];
             // Two codes a turn; when one is left, the second is the one at
             // position 64, which stores nothing.
-            for (uint64_t codes = codes_of_block(read_block(cursor, counts, values), carry); codes != 0;) {
+            for (uint64_t codes = codes_of_block(read_block<width == 8>(cursor, counts, values), carry); codes != 0;) {
                 const auto first = static_cast<unsigned>(std::countr_zero(codes));
                 codes &= codes - 1;
                 const auto second = static_cast<unsigned>(std::countr_zero(codes));
@@ -351,6 +360,11 @@ template <typename Source, int width, bool packed> inline int32_t decode_rows(Pl
 
 // The decoding loop on its own: inlined into load_map_picture, beside the
 // file handling, it was compiled half as fast.
+template <typename Source> [[gnu::noinline, gnu::flatten]] int32_t decode_rows_8(PlaneRows& out, Source& source)
+{
+    return decode_rows<Source, 8, false>(out, source);
+}
+
 template <typename Source> [[gnu::noinline, gnu::flatten]] int32_t decode_rows_16(PlaneRows& out, Source& source)
 {
     return decode_rows<Source, 16, false>(out, source);
@@ -380,7 +394,7 @@ decode_rows_packed(PlaneRows& out, Source& source)
 // The processor's ways, found once.
 std::vector<DecodeWay> find_ways()
 {
-    std::vector<DecodeWay> ways{DecodeWay::stores_16};
+    std::vector<DecodeWay> ways{DecodeWay::scalar, DecodeWay::stores_16};
 #if defined(ZARV_WIDE_STORES)
     if (__builtin_cpu_supports("bmi") != 0) {
         if (__builtin_cpu_supports("avx2") != 0) {
@@ -417,6 +431,7 @@ template <typename Source> void decode(GraphicsScreen& screen, Source& source, D
     case DecodeWay::stores_64: out.finish(decode_rows_64(out, source)); return;
     case DecodeWay::stores_32: out.finish(decode_rows_32(out, source)); return;
 #endif
+    case DecodeWay::scalar: out.finish(decode_rows_8(out, source)); return;
     default: out.finish(decode_rows_16(out, source)); return;
     }
 }

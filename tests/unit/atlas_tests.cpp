@@ -623,7 +623,7 @@ struct Crowded {
 const Crowded crowded[] = {
     {"zarvlan3.dat", "Bahrein", "Qatar"},
     {"zarvlan1.dat", "Saint Kitts en Nevis", "Antigua en Barbuda"},
-    {"zarvlan1.dat", "Saint Vincent", "Saint Lucia"},
+    {"zarvlan1.dat", "Saint Lucia", "Saint Vincent"},
 };
 
 // The code of a country of a file's places or of those it leaves out, by its Dutch name.
@@ -681,6 +681,109 @@ TEST(Atlas, EveryStateIsInItsCountryFileUnlessANeighbourLeavesItNoRoom)
         }
         EXPECT_GT(farthest, 0.0);
         EXPECT_LT(farthest, spacing) << "a marker on each of it and " << out->neighbour << " would fit";
+    }
+}
+
+// The places a Dutch school atlas names first: each is asked, or left out only for the neighbour
+// that the atlas ranks above it (a state's capital, or another such place).
+TEST(Atlas, TheFamousPlacesAreAskedUnlessACapitalOrAnotherFamousPlaceLeavesThemNoRoom)
+{
+    struct Famous {
+        const char* file;
+        const char* name;
+        const char* yields_to; // nullptr: asked
+    };
+    const Famous famous[] = {
+        {"zarvdat4.dat", "Jeruzalem", nullptr},
+        {"zarvdat4.dat", "Mekka", nullptr},
+        {"zarvdat4.dat", "Hongkong", nullptr},
+        {"zarvdat4.dat", "Damascus", nullptr},
+        {"zarvdat5.dat", "Port Said", nullptr},
+        {"zarvdat5.dat", "Zanzibar", nullptr},
+        {"zarvdat5.dat", "Casablanca", nullptr},
+        {"zarvdat6.dat", "Rotterdam", nullptr},
+        // The teacher's choice: Pretoria, the capital, keeps the one marker the two share.
+        {"zarvdat5.dat", "Johannesburg", "Pretoria"},
+        {"zarvdat5.dat", "Tanger", "Rabat"},
+        {"zarvdat5.dat", "Brazzaville", "Kinshasa"},
+        {"zarvdat6.dat", "Antwerpen", "Rotterdam"},
+    };
+    for (const Famous& place : famous) {
+        SCOPED_TRACE(place.name);
+        LoadedMap map(map_with(place.file));
+        if (place.yields_to == nullptr) {
+            EXPECT_EQ(names_in(map, place.file).count(place.name), 1U);
+            continue;
+        }
+        EXPECT_EQ(names_in(map, place.file).count(place.yields_to), 1U) << place.yields_to;
+        std::string reason;
+        for (const test::Json& entry : (*map.json)["left_out"][place.file].array) {
+            reason = entry["name"].string == place.name ? entry["reason"].string : reason;
+        }
+        EXPECT_NE(reason.find(std::string(" from ") + place.yields_to + ","), std::string::npos) << reason;
+    }
+    // A lesser neighbour yields to them: no city of a file leaves out a famous place but a capital or
+    // another famous place.
+    for (const test::Json& json : manifest()["maps"].array) {
+        for (const auto& [file, entries] : json["left_out"].object) {
+            for (const test::Json& entry : entries.array) {
+                const auto from = entry["reason"].string.find(" px from ");
+                if (!entry.has("famous") || from == std::string::npos) {
+                    continue;
+                }
+                const std::string rest = entry["reason"].string.substr(from + 9);
+                const std::string neighbour = rest.substr(0, rest.find(','));
+                bool ranked_above = false;
+                for (const test::Json& other : json["place_files"][file].array) {
+                    ranked_above |= other["name"].string == neighbour &&
+                                    (other["kind"].string == "capital" || other.has("famous"));
+                }
+                EXPECT_TRUE(ranked_above) << file << ": " << entry["name"].string << " yields to " << neighbour;
+            }
+        }
+    }
+}
+
+// Every country of a map's country file has a city in its city file, but those listed here.
+TEST(Atlas, EveryCountryHasACityButTheSmallestAndTheMostCrowded)
+{
+    struct Without {
+        const char* region;
+        const char* code;
+        const char* why;
+    };
+    const Without without[] = {
+        {"Europa", "VA", "inside Rome"},
+        {"Azië", "LB", "every city of it lies within 3.5 px of Damascus"},
+        {"Azië", "BH", "Manama lies 4 px from Doha; it is not asked either"},
+        {"Azië", "PS", "Ramallah lies 3 px from Jeruzalem; it is not asked either"},
+        {"Noord-Amerika", "GD", "under 500,000 people; Saint George's lies 6 px from Kingstown"},
+        {"Noord-Amerika", "LC", "under 500,000 people; not asked either"},
+        {"Noord-Amerika", "KN", "under 500,000 people; not asked either"},
+        {"Noord-Amerika", "AW", "asked on Zuid-Amerika, with Oranjestad"},
+        {"Noord-Amerika", "BQ", "asked on Zuid-Amerika, with Kralendijk"},
+        {"Zuid-Amerika", "CW", "asked on Noord-Amerika, with Willemstad"},
+    };
+    for (const test::Json& json : manifest()["maps"].array) {
+        std::set<std::string> countries;
+        std::set<std::string> with_city;
+        for (const auto& [file, places] : json["place_files"].object) {
+            for (const test::Json& place : places.array) {
+                (file.rfind("zarvlan", 0) == 0 ? countries : with_city)
+                    .insert(place.has("country") ? place["country"].string : place["id"].string);
+            }
+            if (file.rfind("zarvlan", 0) == 0) {
+                for (const test::Json& entry : json["left_out"][file].array) {
+                    countries.insert(entry["id"].string);
+                }
+            }
+        }
+        for (const std::string& code : countries) {
+            const bool excused = std::any_of(std::begin(without), std::end(without), [&](const Without& w) {
+                return json["region"].string == w.region && code == w.code;
+            });
+            EXPECT_NE(with_city.count(code) != 0, excused) << json["region"].string << ": " << code;
+        }
     }
 }
 
@@ -899,6 +1002,61 @@ TEST(Atlas, RiversAndLakesAreWater)
     LoadedMap asia(map_named("Azië"));
     EXPECT_TRUE(land_at(asia, 45.0, 60.5));
     EXPECT_TRUE(land_at(asia, 44.6, 59.8));
+}
+
+// The Caribbean parts of the Kingdom: each drawn in its own colour on the American maps whose frame
+// holds it, and asked, with its capital, on at least one of them.
+TEST(Atlas, TheKingdomsCaribbeanIslandsAreDrawnAndAskedWithTheirCapitals)
+{
+    struct Island {
+        const char* code;
+        const char* name;
+        const char* capital;
+        double lat, lon;
+        bool south_too; // off the coast of Venezuela: on the map of Zuid-Amerika as well
+    };
+    const Island islands[] = {
+        {"AW", "Aruba", "Oranjestad", 12.52, -69.97, true},
+        {"CW", "Curaçao", "Willemstad", 12.17, -68.99, true},
+        {"BQ", "Bonaire", "Kralendijk", 12.18, -68.26, true},
+        {"SX", "Sint Maarten", "Philipsburg", 18.04, -63.06, false},
+    };
+    for (const Island& island : islands) {
+        SCOPED_TRACE(island.name);
+        int asked = 0;
+        for (const char* region : {"Noord-Amerika", "Zuid-Amerika"}) {
+            if (std::string(region) == "Zuid-Amerika" && !island.south_too) {
+                continue;
+            }
+            const test::Json& json = map_named(region);
+            LoadedMap map(json);
+            ASSERT_TRUE(json["colours"].has(island.code)) << region;
+            const auto colour = static_cast<uint8_t>(json["colours"][island.code].number);
+            const auto [px, py] = pixel_of(json, island.lat, island.lon);
+            int own = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = static_cast<int>(std::floor(px)) + dx;
+                    const int y = static_cast<int>(std::floor(py)) + dy;
+                    own += map.id_at(x, y) == grid_id(json, island.code) && map.pixel(x, y) == colour ? 1 : 0;
+                }
+            }
+            EXPECT_GT(own, 0) << region << ": not drawn at its place";
+            std::string country_file;
+            std::string city_file;
+            for (const auto& [file, places] : json["place_files"].object) {
+                (file.rfind("zarvlan", 0) == 0 ? country_file : city_file) = file;
+            }
+            EXPECT_EQ(names_in(map, country_file).count(island.name) + left_out_of(json, country_file).count(island.name),
+                      1U)
+                << region;
+            if (names_in(map, country_file).count(island.name) != 0) {
+                ++asked;
+                EXPECT_EQ(names_in(map, city_file).count(island.capital), 1U) << region << " lacks " << island.capital;
+            }
+        }
+        EXPECT_GT(asked, 0);
+    }
 }
 
 // The pixels of one colour that are 4-connected to the start.

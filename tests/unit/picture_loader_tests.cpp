@@ -101,12 +101,23 @@ Bytes marked_series()
 std::string way_name(DecodeWay way)
 {
     switch (way) {
+    case DecodeWay::scalar: return "scalar";
     case DecodeWay::stores_16: return "16-byte";
     case DecodeWay::stores_32: return "32-byte";
     case DecodeWay::stores_64: return "64-byte";
     case DecodeWay::packed_64: return "packed";
     }
     return "unknown";
+}
+
+// The page decodes the scalar way (WebAssembly has no SSE2): every processor
+// runs it here too, first, and the other ways after it.
+TEST(PictureLoader, EveryProcessorHasTheScalarWayFirst)
+{
+    const std::vector<DecodeWay> ways = decode_ways();
+    ASSERT_GE(ways.size(), 2U);
+    EXPECT_EQ(ways[0], DecodeWay::scalar);
+    EXPECT_EQ(ways[1], DecodeWay::stores_16);
 }
 
 void expect_same_as_reference(const Bytes& file, const std::string& what)

@@ -83,6 +83,35 @@ TEST(ResultsTable, HeaderAndRowsAreRfc4180InUtf8)
     }
 }
 
+// A field that a spreadsheet takes for a formula gets the apostrophe, and
+// nothing else does. A tab or a carriage return, which a spreadsheet may
+// also read as one's start, never begins a field: the table writes such a
+// byte of a name as its code page 437 character.
+TEST(ResultsTable, AFieldThatASpreadsheetWouldRunIsWrittenAsText)
+{
+    const struct {
+        const char* place;
+        const char* field;
+    } cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+31 20 555", "'+31 20 555"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "\xE2\x97\x8Bx"},
+        {"\rx", "\xE2\x99\xAAx"},
+        {"Sint-Oedenrode", "Sint-Oedenrode"},
+        {" =1", " =1"},
+        {"'s-Hertogenbosch", "'s-Hertogenbosch"},
+    };
+    for (const auto& c : cases) {
+        const ResultRow row{"2025-03-14 10:32:05", islands_quiz(), answered(1, c.place, {"A", "B", "C"}, 1, false),
+                            RunEnding::completed};
+        EXPECT_EQ(results_csv_row(row), "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,1," + std::string(c.field) +
+                                            ",A,B,C,A,fout,afgemaakt\r\n")
+            << c.place;
+    }
+}
+
 TEST(ResultsTable, TheCollectorGivesEachRunsRowsWithHowItEnded)
 {
     int minute = 0;

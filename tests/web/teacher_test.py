@@ -36,7 +36,7 @@ from web_test import CLOCK, CODE_BUDGET, check, drive, expected_canvas, failures
 
 # Zuid-Amerika's countries: three answers and Esc, then a whole quiz of a's,
 # then the farewell.
-RESULTS_KEYS = "Space 6 1 a Space b Space c Space Esc 6 1" + " a Space" * 13 + " Space E"
+RESULTS_KEYS = "Space 6 1 a Space b Space c Space Esc 6 1" + " a Space" * 15 + " Space E"
 MAP_AREA = {"left": 311, "top": 0, "right": 639, "bottom": 399}
 LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "area": MAP_AREA,
         "places": [{"by": "name", "name": "Den Burg"}, {"by": "name", "name": "Oost-Vlieland"},

@@ -536,6 +536,7 @@ def ring_area_px(xs, ys):
 def make_map(region, polygons, all_cities, dutch):
     frame = MapFrame(region)
     lon, lat = frame.pixel_centres()
+    drawn = list(region.get("drawn", {}))
     land = land_mask(frame, lon, lat, [box for box, _ in region.get("lakes_now", ())])
 
     # Country raster of every DCW country whose box meets the map.
@@ -561,7 +562,7 @@ def make_map(region, polygons, all_cities, dutch):
         ids[inside] = id_of[code]
         code_id = id_of[code]
         area_px[code] = sum(ring_area_px(xs, ys) for xs, ys in rings_px if np.isfinite(xs).all())
-        if code in region["countries"] and (ids == code_id).sum() < MIN_COUNTRY_PX:
+        if code in region["countries"] + drawn and (ids == code_id).sum() < MIN_COUNTRY_PX:
             # A tiny state: a spot of 3 x 3 pixels at its largest piece's centre.
             biggest = max(rings, key=lambda r: len(r))
             px, py = frame.to_pixels(biggest[:, 0].mean(), biggest[:, 1].mean())
@@ -592,7 +593,7 @@ def make_map(region, polygons, all_cities, dutch):
             x, y = p["dot"]
             spots.setdefault(p["country"], (x - MAP_LEFT, y - MAP_TOP))
 
-    region_codes = region["countries"]
+    region_codes = region["countries"] + drawn
     if region.get("provinces"):
         region_codes = split_provinces(ids, frame, all_cities, id_of, region)
     code_of = {v: k for k, v in id_of.items()}
@@ -634,6 +635,11 @@ def make_map(region, polygons, all_cities, dutch):
     if region["country_file"]:
         country_places, country_left_out = place_countries(region, ids, picture, colours, id_of, area_px,
                                                            lon, lat, dutch)
+        # Parts drawn in their own colour that another map's file asks.
+        for code, reason in region.get("drawn", {}).items():
+            cx, cy = spots[code]
+            country_left_out.append({"name": cp437_name(dutch[code]), "id": code, "lat": float(lat[cy, cx]),
+                                     "lon": float(lon[cy, cx]), "reason": reason})
 
     screen = np.zeros((SCREEN_H, SCREEN_W), dtype=np.uint8)
     screen[MAP_TOP:MAP_TOP + MAP_H, MAP_LEFT:MAP_LEFT + MAP_W] = picture
@@ -877,6 +883,18 @@ def near_each_other(mask_a, mask_b):
 # before the larger cities of its country.
 KIND_RANK = {"capital": 0, "seat of government": 1, "provincial capital": 2, "capital of a constituent country": 3,
              "port": 4, "city": 4}
+# A kind may be marked "famous" (as "famous capital", "famous port"): a place a Dutch school atlas
+# names before its neighbours. A famous capital comes before the other capitals, any other famous
+# place right after the capitals, so that it never pushes out a state's capital but wins over a
+# lesser neighbour (Rotterdam over Den Haag, Mekka over Djedda).
+FAMOUS = "famous "
+
+
+def place_rank(row):
+    rank = KIND_RANK[row["kind"]]
+    if rank == 0:
+        return 0 if row["famous"] else 1
+    return 2 if row["famous"] else 2 + rank
 # How far a marker may move, in pixels each way, to clear the others: the place stays inside it.
 MAX_SHIFT_PX = 2
 
@@ -892,11 +910,13 @@ def read_place_list(name):
             if not line.strip() or line.startswith("#"):
                 continue
             fields = line.split("\t")
-            if len(fields) != 5 or fields[3] not in KIND_RANK or not fields[4].strip():
+            famous = len(fields) == 5 and fields[3].startswith(FAMOUS)
+            kind = fields[3][len(FAMOUS):] if famous else fields[3] if len(fields) == 5 else None
+            if len(fields) != 5 or kind not in KIND_RANK or not fields[4].strip():
                 raise SystemExit("%s:%d: want name, GeoNames name, country, kind, reason" % (path, number))
-            name_nl, source, country, kind, reason = fields
+            name_nl, source, country, _, reason = fields
             rows.append({"name": name_nl, "source": source or name_nl, "country": country, "kind": kind,
-                         "reason": reason, "line": number})
+                         "famous": famous, "reason": reason, "line": number})
     return rows
 
 
@@ -924,7 +944,7 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
         if c is None or c["country"] != row["country"]:
             raise SystemExit("%s:%d: %s is not in GeoNames" % (region["place_list"], row["line"], row["source"]))
         found.append((row, c))
-    found.sort(key=lambda rc: (KIND_RANK[rc[0]["kind"]], -rc[1]["population"], rc[1]["cityId"]))
+    found.sort(key=lambda rc: (place_rank(rc[0]), -rc[1]["population"], rc[1]["cityId"]))
 
     chosen, left_out, names = [], [], set()
     moves = {}  # the marker centres each chosen place may take, its own pixel first
@@ -938,6 +958,8 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
         def leave(reason):
             left_out.append({"name": row["name"], "id": c["cityId"], "lat": lat_, "lon": lon_, "kind": row["kind"],
                              "reason": reason})
+            if row["famous"]:
+                left_out[-1]["famous"] = True
 
         if name is None or len(name) > MAX_NAME or name in names:
             leave("its name is too long or taken")
@@ -954,7 +976,7 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
             leave("outside the map")
             continue
         # A moved marker stands on land; the place's own pixel gets a spot of land where it has none.
-        own = id_of.get(c["country"], -1)
+        own = id_of.get(atlas.LAND_OF.get(c["country"], c["country"]), -1)
         options = [p for p in options if p == true or (land[p[1] - MAP_TOP, p[0] - MAP_LEFT] and
                                                         ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
         clear = [p for p in options if too_close(p, chosen) is None]
@@ -974,14 +996,16 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
             "reason": row["reason"], "lat": lat_, "lon": lon_, "projected_px": [px, py], "dot": list(true),
             "centre": list(centre), "marker": [centre[0] - 3, centre[1] - 3], "population": c["population"],
         }
+        if row["famous"]:
+            place["famous"] = True
         if centre != true:
             place["shift_px"] = [centre[0] - true[0], centre[1] - true[1]]
         if not land[ty, tx] or ids[ty, tx] == 0:
             # A city on a coast, an islet or a spit that is sea at this scale: a spot of its own land.
-            if c["country"] not in id_of:
+            if own < 0:
                 leave("not on the map's land")
                 continue
-            spot(ids, land, tx, ty, id_of[c["country"]])
+            spot(ids, land, tx, ty, own)
             place["spot"] = True
         names.add(name)
         chosen.append(place)
@@ -1029,7 +1053,7 @@ GAZETTEER_BUDGET = 300 * 1024
 def gazetteer_places(region, frame, all_cities, dutch_names, own):
     """[name, x, y] of every place of the map's countries with enough people, x and y the place's own
     pixel; the larger first. Names are the lists' Dutch ones where they have the place."""
-    countries = set(region["countries"])
+    countries = set(region["city_countries"])
     limits = region.get("city_longitudes", {})
     minimum = GAZETTEER_MIN_PEOPLE.get(region["key"], GAZETTEER_MIN_CITY)
     places = []

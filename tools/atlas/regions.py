@@ -3,21 +3,31 @@ countries and its cities, and the Dutch names that differ from the sources'."""
 
 # ISO 3166 codes of the countries asked on each continent's country file.
 # Besides the sovereign states, the areas that a Dutch school atlas names on
-# these maps: Groenland and Frans-Guyana (overseas), Westelijke Sahara,
+# these maps: Groenland and Frans-Guyana (overseas), the Caribbean parts of the
+# Kingdom of the Netherlands (Aruba, Curaçao and Sint Maarten, countries of the
+# Kingdom, and Bonaire, a Dutch special municipality), Westelijke Sahara,
 # Palestina, Taiwan and Kosovo (disputed). Rusland and Turkije stand in both
-# the European and the Asian file.
+# the European and the Asian file; Aruba, Curaçao and Bonaire, off the coast
+# of Venezuela, on both American maps.
 EUROPE = ("AL AD AT BY BE BA BG HR CY CZ DK EE FI FR DE GR HU IS IE IT XK LV LI LT LU MT MD MC ME NL MK NO PL "
           "PT RO RU SM RS SK SI ES SE CH TR UA GB VA").split()
 AFRICA = ("DZ AO BJ BW BF BI CV CM CF TD KM CG CD CI DJ EG GQ ER SZ ET GA GM GH GN GW KE LS LR LY MG MW ML MR "
           "MU MA MZ NA NE NG RW ST SN SC SL SO ZA SS SD TZ TG TN UG ZM ZW EH").split()
 ASIA = ("AF AM AZ BH BD BT BN KH CN GE IN ID IR IQ IL JP JO KZ KW KG LA LB MY MV MN MM NP KP OM PK PS PH QA SA "
         "SG KR LK SY TW TJ TH TL TR TM AE UZ VN YE RU").split()
-NORTH_AMERICA = "CA US MX GT BZ SV HN NI CR PA CU JM HT DO BS BB TT AG DM GD KN LC VC GL".split()
-SOUTH_AMERICA = "AR BO BR CL CO EC GY PY PE SR UY VE GF".split()
+NORTH_AMERICA = "CA US MX GT BZ SV HN NI CR PA CU JM HT DO BS BB TT AG DM GD KN LC VC GL AW CW BQ SX".split()
+SOUTH_AMERICA = "AR BO BR CL CO EC GY PY PE SR UY VE GF AW BQ".split()
+# Countries drawn in their own colour on a map whose country file does not ask them, and why.
+# Curaçao lies between Aruba and Bonaire, closer than the marker spacing to both: the map of
+# Noord-Amerika asks it, this one its two neighbours.
+SOUTH_AMERICA_DRAWN = {"CW": "asked on the map of Noord-Amerika; here it leaves Aruba and Bonaire no room"}
+
+# Cities of an area that the DCW draws as part of a country: on that country's land.
+LAND_OF = {"HK": "CN"}
 
 # The areas above that are not sovereign states: their capitals are welcome
 # but not required.
-AREAS = {"GL", "GF", "EH", "PS", "TW", "XK"}
+AREAS = {"GL", "GF", "EH", "PS", "TW", "XK", "AW", "CW", "BQ", "SX"}
 
 # Short Dutch names where the package's short form is too long (at most 22
 # characters) or not the current one.
@@ -34,6 +44,9 @@ COUNTRY_NAMES = {
     "KN": "Saint Kitts en Nevis",
     "GN": "Guinee",
     "BO": "Bolivia",
+    # The DCW's BQ holds Sint Eustatius and Saba too; its spot is on Bonaire, the largest.
+    "BQ": "Bonaire",
+    "SX": "Sint Maarten",
 }
 
 # The rivers of the Netherlands, GSHHG levels: permanent major rivers (1),
@@ -142,7 +155,7 @@ REGIONS = [
     {
         "key": "4", "name": "Azië", "picture": "zarvtek6.pcx",
         "projection": "+proj=laea +lat_0=40 +lon_0=95 +x_0=0 +y_0=0 +ellps=WGS84 +units=m +no_defs",
-        "country_file": "zarvlan3.dat", "countries": ASIA, "city_file": "zarvdat4.dat", "city_countries": ASIA,
+        "country_file": "zarvlan3.dat", "countries": ASIA, "city_file": "zarvdat4.dat", "city_countries": ASIA + ["HK"],
         "city_longitudes": {"RU": (60.0, 180.0)},
         "extent_points": [(26.0, 36.0), (26.0, 42.0), (34.2, 29.5), (43.0, 12.5), (60.0, 22.5), (73.4, -0.7),
                           (106.0, -7.0), (125.0, -9.5), (141.0, -9.0), (146.0, 45.0), (180.0, 66.0),
@@ -165,5 +178,6 @@ REGIONS = [
         "city_countries": SOUTH_AMERICA,
         "extent_points": [(-81.4, -4.7), (-34.8, -7.2), (-67.5, -55.9), (-71.7, 12.5), (-51.6, 4.3)],
         "place_list": "zuid-amerika.tsv", "rivers": MAJOR_RIVERS,
+        "drawn": SOUTH_AMERICA_DRAWN,
     },
 ]

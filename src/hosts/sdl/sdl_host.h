@@ -2,6 +2,13 @@
 // picture_scaling.h says (whole multiples where they fill the window, else
 // sharp scaling; or filling it at the right aspect), with keys from the
 // keyboard. Only the rows that changed are converted and sent to the window.
+//
+// One class, its work in rooms by job: the window and full screen
+// (sdl_window.cpp), events and the title (sdl_events.cpp), video
+// (sdl_video.cpp, with screen_changes.h, window_picture.h and
+// colour_lookup.h, which need no SDL), screenshots and recording
+// (sdl_shots.cpp), pacing (sdl_pacing.cpp) and the last screen's wait
+// (sdl_end_prompt.cpp).
 #pragma once
 
 #include <memory>
@@ -13,11 +20,10 @@
 #include "hosts/keys/key_script.h"
 #include "hosts/pictures/display_palette.h"
 #include "hosts/pictures/picture_scaling.h"
-#include "hosts/pictures/screen_image.h"
 #include "hosts/running/frame_pacer.h"
-#include "platform/graphics_screen.h"
+#include "hosts/sdl/screen_changes.h"
+#include "hosts/sdl/window_picture.h"
 #include "platform/host.h"
-#include "platform/text_screen.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -62,64 +68,40 @@ public:
     bool finish_recording(std::string& error);
 
 private:
+    static constexpr const char* window_title = "ZARV Quiz";
+
     explicit SdlHost(const SdlOptions& options);
-    double now() override;
-    void sleep_until(double when) override;
+    // The window (sdl_window.cpp).
+    void toggle_fullscreen();
+    // Events (sdl_events.cpp).
     void pump_events(Machine& machine);
     void handle_key(Machine& machine, const void* event);
-    // Shows what changed on the screen since the last call; `whole` sends all.
+    void update_title();
+    // Video (sdl_video.cpp): shows what changed on the screen since the last
+    // call; `whole` sends all.
     void present(const Machine& machine, bool whole);
     // Where the picture goes on a new or resized window surface.
     void lay_out(const SDL_Surface& surface);
-    // One stretch of changed picture pixels: columns [x0, x1] of rows [y0, y1].
-    struct Change {
-        int x0, x1, y0, y1;
-    };
-    // Brings the kept picture up to date; the changes, in the kept list.
-    void find_changes(const Console& console, bool whole);
-    // Converts the window rows and columns that show the change.
-    SDL_Rect draw_change(SDL_Surface& surface, const Change& change);
     // Touches the window surface's and the kept picture's memory once.
     void ready_memory();
+    // Screenshots and recording (sdl_shots.cpp).
     void take_screenshot(const Machine& machine);
     void record_poll(const Machine& machine);
-    void update_title();
-    void toggle_fullscreen();
+    // Pacing (sdl_pacing.cpp): the clock the pacer reads and sleeps on.
+    double now() override;
+    void sleep_until(double when) override;
 
     SdlOptions options_;
     SDL_Window* window_ = nullptr;
     Machine* machine_ = nullptr; // the machine of the poll under way
     std::unique_ptr<FramePacer> pacer_;
-    std::array<uint32_t, 16> colours_{}; // in the window surface's format
     uint32_t seen_switches_ = 0;
     bool key_taken_ = false; // this poll hands the program a key
 
-    // What the window shows: the screen as last presented, in the model's
-    // own terms for finding what changed, and as palette indices, changed
-    // rows only brought up to date.
-    ScreenMode shown_mode_ = ScreenMode::text;
-    bool shown_valid_ = false;
-    std::array<Plane, 4> shown_planes_{};
-    std::array<uint32_t, screen_height_px> shown_row_writes_{};
-    TextScreen shown_text_;
-    IndexedImage picture_;
-    std::vector<Change> changes_;
+    // What the window shows, and how it goes into the window's pixels.
+    ShownScreen shown_;
+    WindowPicture picture_;
     std::vector<SDL_Rect> rects_;
-    // Where the picture goes, and what each of its window pixels shows.
-    int surface_width_ = 0;
-    int surface_height_ = 0;
-    PictureArea area_;
-    std::vector<Tap> column_taps_;
-    int whole_columns_ = 0; // window columns a picture column, when a whole number
-    std::vector<Tap> row_taps_;
-    int row_taps_height_ = 0; // the picture height row_taps_ were made for
-    std::array<PaletteColour, 16> rgb_{};
-    // The window surface's colour channels: for blended pixels.
-    struct {
-        int red_shift = 0, green_shift = 0, blue_shift = 0;
-        int red_loss = 0, green_loss = 0, blue_loss = 0;
-        uint32_t alpha = 0;
-    } channels_;
     bool layout_dirty_ = true;
     bool full_screen_ = false;
     bool system_full_screen_ = false; // the window manager's full screen, not a borderless window
@@ -137,5 +119,9 @@ private:
     double title_message_until_ = 0;
     std::string title_;
 };
+
+// Whether `key` is a modifier alone (Shift, Ctrl, Alt, the locks), which
+// does not end the last screen's wait.
+bool sdl_is_modifier(int32_t keycode);
 
 } // namespace zarv

@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include "hosts/web/page_contract.h"
+
 namespace zarv {
 
 namespace {
@@ -11,20 +13,15 @@ namespace {
 // -1: no list; -2: a broken one; else the length of its bytes, kept for
 // page_list_copy.
 EM_JS(int, page_list_length, (), {
-    const list = zarvTeacher.listSource();
-    zarvTeacher.pendingList = list;
+    const list = zarvPage.pendingList();
     if (list === null) return -1;
     return list.broken ? -2 : list.bytes.length;
 });
 
 EM_JS(void, page_list_copy, (char* bytes, char* name, int name_capacity), {
-    const list = zarvTeacher.pendingList;
+    const list = zarvPage.pendingList();
     HEAPU8.set(list.bytes, bytes);
     stringToUTF8(list.name, name, name_capacity);
-});
-
-EM_JS(void, page_list_in_use, (const char* json), {
-    zarvTeacher.listInUse(JSON.parse(UTF8ToString(json)));
 });
 // clang-format on
 
@@ -53,7 +50,7 @@ std::optional<PageListSource> page_list_source()
 
 void show_list_in_use(const std::string& list_json)
 {
-    page_list_in_use(list_json.c_str());
+    tell_page(list_in_use_message, list_json);
 }
 
 } // namespace zarv

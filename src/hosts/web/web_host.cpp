@@ -11,6 +11,7 @@
 
 #include "hosts/keys/key_table.h"
 #include "hosts/pictures/display_palette.h"
+#include "hosts/web/page_contract.h"
 #include "hosts/web/page_data.h"
 #include "platform/machine.h"
 
@@ -37,14 +38,8 @@ EM_JS(int, page_take_key, (char* out, int capacity), {
 
 EM_JS(void, page_drop_keys, (), { zarvPage.dropKeys(); });
 
-EM_JS(void, page_claim_keys, (const char* names), { zarvPage.claimKeys(UTF8ToString(names)); });
-
 EM_JS(void, page_show, (const uint8_t* rgba, int x, int y, int width, int height), {
     zarvPage.show(HEAPU8.buffer, rgba, x, y, width, height);
-});
-
-EM_JS(void, page_mark, (const char* state, int exit_status), {
-    zarvPage.mark(UTF8ToString(state), exit_status);
 });
 
 EM_JS(void, page_refuse, (const char* message), { zarvPage.refuse(UTF8ToString(message)); });
@@ -145,11 +140,17 @@ std::optional<Text> pc_key_of(const std::string& entry)
     }
     const std::string rest = entry.substr(1);
     switch (entry[0]) {
-    case 'k': return browser_key_text(rest, false);
-    case 'c': return browser_key_text(rest, true);
-    case 't': return key_of_token(rest);
+    case key_entry_key: return browser_key_text(rest, false);
+    case key_entry_ctrl: return browser_key_text(rest, true);
+    case key_entry_tap: return key_of_token(rest);
     default: return std::nullopt;
     }
+}
+
+// The program's state, for whoever watches the page.
+void mark_page(const char* state, int exit_status)
+{
+    tell_page(page_state_message, page_state_text(state, exit_status));
 }
 
 std::optional<std::string> take_entry()
@@ -206,7 +207,7 @@ void refuse_page(const std::string& message)
 
 WebHost::WebHost(WebOptions options) : options_(std::move(options)), player_(options_.script)
 {
-    page_mark(options_.replay ? "replaying" : "running", -1);
+    mark_page(options_.replay ? "replaying" : "running", -1);
 }
 
 ClockReading WebHost::read_clock()
@@ -240,7 +241,7 @@ void WebHost::wait_for_data(Machine& machine)
         return;
     }
     present(machine);
-    page_claim_keys(page_claimed_keys().c_str());
+    tell_page(claimed_keys_message, claimed_keys_text(page_claimed_keys()));
     const MemoryFolder* folder = nullptr;
     while ((folder = page_data_folder()) == nullptr) {
         page_next_frame();
@@ -272,12 +273,12 @@ void WebHost::replay_script(Machine& machine)
         // Live from here, with the keys and taps that come from now on.
         options_.replay = false;
         page_drop_keys();
-        page_mark("running", -1);
+        mark_page("running", -1);
         return;
     }
     // Every token taken: the program makes no further pass.
     present(machine);
-    page_mark("script-done", -1);
+    mark_page("script-done", -1);
     page_stop_for_good();
 }
 
@@ -301,7 +302,7 @@ void WebHost::on_program_end(Machine& machine, int exit_status, const Text& untr
     (void)untrapped_message;
     (void)prompt;
     present(machine);
-    page_mark("ended", exit_status);
+    mark_page("ended", exit_status);
 }
 
 void WebHost::wait_for_another_game()

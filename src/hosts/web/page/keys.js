@@ -46,9 +46,9 @@ export function startKeys(document, pad, picture) {
     drop: () => {
       queue.length = 0;
     },
-    // The program's claimed keys: a browser key name a line.
+    // The program's claimed keys, by the browser's key names.
     claim: names => {
-      claimed = new Set(names.split("\n").slice(0, -1));
+      claimed = new Set(names);
     },
     // The page cannot play: no key is taken from now on.
     stop: () => {

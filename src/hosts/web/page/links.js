@@ -33,6 +33,8 @@ export function hashList(hash) {
 
 // A list's name as the page shows and saves it.
 export function listName(name) {
+  // Control characters and slashes are what the name cannot hold.
+  // eslint-disable-next-line no-control-regex
   const plain = (name || "").replace(/[\u0000-\u001f\u007f/\\]/g, "").trim().slice(0, 60);
   return plain || "lijst-uit-de-link.txt";
 }

@@ -1,7 +1,7 @@
 // The page's half of the browser host: the picture, the keys and taps it
 // queues for the program, the switches beside the picture, and the program
-// and its data unpacked from the page. What the program calls is the page
-// object that startPage returns (zarvPage to the program).
+// and its data unpacked from the page. The program calls its `requests` and
+// tells it its `messages` (contract.js).
 import { startKeys } from "./keys.js";
 import { startLoader, unpacked } from "./loader.js";
 import { offerOffline } from "./offline.js";
@@ -25,25 +25,32 @@ export function startPage(document, window) {
   offerOffline(document, window);
 
   return {
-    takeKey: keys.take,
-    dropKeys: keys.drop,
-    claimKeys: keys.claim,
-    contrast: switches.contrast,
-    setContrast: switches.setContrast,
-    dataReady: loader.dataReady,
-    data: loader.data,
-    unpacked: id => unpacked(document, id),
-    refuse: reason => refuse(reason),
-    // The module has been read: it is handed to the compiler first, and the
-    // rest of the page's start (the remembered switches, which read the
-    // storage; the focus, which lays the page out) runs while it compiles.
+    messages: {
+      pageState: picture.mark,
+      claimedKeys: message => keys.claim(message.keys),
+    },
+    requests: {
+      takeKey: keys.take,
+      dropKeys: keys.drop,
+      contrast: switches.contrast,
+      setContrast: switches.setContrast,
+      dataReady: loader.dataReady,
+      data: loader.data,
+      refuse: reason => refuse(reason),
+      show: picture.show,
+    },
+    // For the page's own parts: the module has been read: it is handed to
+    // the compiler first, and the rest of the page's start (the remembered
+    // switches, which read the storage; the focus, which lays the page out)
+    // runs while it compiles.
     codeArrived() {
       loader.compile();
       switches.restore();
       document.getElementById("picture").focus({ preventScroll: true });
     },
     instantiate: loader.instantiate,
-    show: picture.show,
-    mark: picture.mark,
+    contrast: switches.contrast,
+    dataReady: loader.dataReady,
+    unpacked: id => unpacked(document, id),
   };
 }

@@ -106,7 +106,7 @@ export function startPicture(document, window) {
       }
     },
     // The page's state for whoever watches it (the tests): on the canvas.
-    mark(state, exit) {
+    mark({ state, exit }) {
       screen.dataset.state = state;
       if (exit >= 0) screen.dataset.exit = String(exit);
       else delete screen.dataset.exit;

@@ -5,8 +5,8 @@
 let backend = null; // the tests' stand-in; otherwise the browser's own
 
 // Stands a storage of the tests' own in for the browser's.
-export function useStorage(storage) {
-  backend = storage;
+export function useStorage(standIn) {
+  backend = standIn;
 }
 
 function storage() {

@@ -3,8 +3,9 @@
 // and Eigen lijst: a list of one's own from a file, from the address after
 // #lijst= or from inside the page, and an editor to make one. Lists are read
 // by the program's own list reader (page_lists.h), so the page accepts
-// exactly what --list accepts. What the program calls is the object that
-// startTeacher returns (zarvTeacher to the program).
+// exactly what --list accepts. The program asks for its pending list and
+// tells it its `messages` (contract.js).
+import { pendingList } from "./contract.js";
 import { $ } from "./dom.js";
 import { startEditor } from "./editor.js";
 import { fromBase64url, hashList, listName, restartOnNewAddress } from "./links.js";
@@ -39,19 +40,23 @@ export function startTeacher(window, page) {
   startResultsPanel(window);
   const lists = startListsPanel(window, startEditor(window, page));
 
+  let pending; // undefined until the program asks
   return {
-    // As the program starts: the list this visit plays, if any. From now on
-    // the page may call the program (once this call has returned).
-    listSource() {
-      programStarted();
-      return listSource(window.location.hash, $("zarv-list"));
+    // Asked as the program starts: the list this visit plays, if any, the
+    // same every time. From then on the page may call the program (once
+    // this call has returned).
+    pendingList() {
+      if (pending === undefined) {
+        programStarted();
+        pending = pendingList(listSource(window.location.hash, $("zarv-list")));
+      }
+      return pending;
     },
-    pendingList: null,
-    listInUse(list) {
-      lists.inUse(list, this.pendingList.bytes, this.pendingList.name);
+    messages: {
+      listInUse: list => lists.inUse(list, pending.bytes, pending.name),
+      quizStarted,
+      questionAnswered,
+      quizEnded,
     },
-    quizStarted,
-    questionAnswered,
-    quizEnded,
   };
 }
