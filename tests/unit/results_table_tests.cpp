@@ -107,7 +107,7 @@ TEST(ResultsTable, AFieldThatASpreadsheetWouldRunIsWrittenAsText)
         const ResultRow row{"2025-03-14 10:32:05", islands_quiz(), answered(1, c.place, {"A", "B", "C"}, 1, false),
                             RunEnding::completed};
         EXPECT_EQ(results_csv_row(row), "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,1," + std::string(c.field) +
-                                            ",A,B,C,A,fout,afgemaakt\r\n")
+                                            ",A,B,C,A,fout,afgemaakt,,kiezen\r\n")
             << c.place;
     }
 }

@@ -71,9 +71,8 @@ export function clearResults() {
   store("resultaten", null);
 }
 
-// The same table as a results file: the header, then every row. The header
-// starts with the byte-order mark, which reading the program's text drops.
+// The same table as a results file: the header, then every row.
 export function resultsCsv(results = savedResults()) {
   const rows = results.quizzes.map(quiz => quiz.csv !== undefined ? quiz.csv : quiz.rows.map(row => row.csv).join(""));
-  return (results.header ? "\ufeff" + results.header.replace(/^\ufeff/, "") : "") + rows.join("");
+  return (results.header || "") + rows.join("");
 }
