@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play install uninstall package test web web-files golden fuzz bench glyphs atlas format clean
+.PHONY: play install uninstall package test web web-files golden fuzz bench glyphs atlas facts format clean
 
 play:
 	@scripts/install-deps.sh play
@@ -98,6 +98,11 @@ glyphs:
 # Regenerates the maps and place files in data/ from open geodata.
 atlas:
 	tools/atlas/make-atlas.sh data
+
+# Writes the quiz's facts (src/quiz_facts.json) out for the program and the
+# page, after a change to them.
+facts:
+	python3 tools/make_facts.py
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -22,6 +22,7 @@
 #include "hosts/pictures/display_palette.h"
 #include "hosts/results/results_file.h"
 #include "hosts/running/command_guard.h"
+#include "hosts/running/end_requests.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/text/message.h"
 #include "hosts/text/translation.h"
@@ -263,6 +264,11 @@ int run(int argc, char** argv)
             return bad_option(format_message(tr("unknown option %s"), given.substr(0, given.find('=')).c_str()));
         }
         given_options.push_back(row);
+        // An empty value (--results "") is no value: refused, never taken for
+        // the option left out.
+        if (optarg != nullptr && *optarg == '\0') {
+            return bad_option(format_message(tr("option %s needs a value"), (std::string("--") + row->name).c_str()));
+        }
         using zarv::OptionId;
         switch (row->id) {
         case OptionId::help: std::fputs(usage().c_str(), stdout); return 0;
@@ -371,6 +377,7 @@ int run(int argc, char** argv)
                                          (std::string("--") + other->name).c_str()));
     }
     zarv::guard_commands(headless);
+    zarv::catch_ending_signals();
 
     std::optional<zarv::OwnList> list;
     if (!list_path.empty()) {
@@ -421,12 +428,24 @@ int run(int argc, char** argv)
     machine->host = host.get();
     if (!results_path.empty()) {
         machine->quiz_observer = &results;
+        if (window != nullptr) {
+            window->show_unsaved_results([&results] { return results.failing(); });
+        }
+        // A lost display ends the program inside Xlib, by exit(): the run
+        // under way is still written.
+        zarv::set_last_words([&] {
+            if (!results.finish(error)) {
+                zarv::print_message(
+                    format_message(tr("cannot write the results file %s: %s"), results_path.c_str(), error.c_str()));
+            }
+        });
     }
     state->own_list = std::move(list);
     state->ask_way = ask_way;
     results.set_pupil(pupil);
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
+    zarv::clear_last_words();
     host->on_program_end(*machine, result.exit_status, result.untrapped_message, result.untrapped);
     bool results_written = true;
     if (!results_path.empty() && !results.finish(error)) {
@@ -485,7 +504,10 @@ int main(int argc, char** argv)
     // escapes is a fault of this program, reported rather than aborting.
     try {
         zarv::start_translation();
-        return with_standard_output(run(argc, argv));
+        const int status = with_standard_output(run(argc, argv));
+        // Told to end by a signal, the program ends by it, once all is written.
+        zarv::end_by_caught_signal();
+        return status;
     } catch (const std::bad_alloc&) {
         return out_of_memory_at_start_up();
     } catch (const std::exception& error) {

@@ -19,9 +19,9 @@ namespace zarv {
 namespace {
 
 // The maps' water (sea and lakes), as the atlas draws it.
-constexpr uint8_t water_colour = 1;
+constexpr uint8_t water_colour = facts::water_colour;
 // Markers whose corners are nearer than this overlap or touch.
-constexpr int marker_spacing_px = marker_size_px + 1;
+constexpr int marker_spacing_px = facts::marker_spacing_px;
 
 // JSON is written by appending to one text: each answer is small, and
 // appending keeps the page's code small.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "places/place_table.h"
+#include "platform/quiz_facts.h"
 #include "platform/text.h"
 
 namespace zarv {
@@ -19,11 +20,11 @@ namespace zarv {
 // The map pictures fill x 311 to 639 and y 0 to 399: right of the frame's
 // line at x 310 and above the one at y 400. A marker is on the map when its
 // whole 7 x 7 block is.
-inline constexpr int16_t map_left_px = 311;
-inline constexpr int16_t map_right_px = 639;
-inline constexpr int16_t map_top_px = 0;
-inline constexpr int16_t map_bottom_px = 399;
-inline constexpr int16_t marker_size_px = 7;
+inline constexpr int16_t map_left_px = facts::map_left_px;
+inline constexpr int16_t map_right_px = facts::map_right_px;
+inline constexpr int16_t map_top_px = facts::map_top_px;
+inline constexpr int16_t map_bottom_px = facts::map_bottom_px;
+inline constexpr int16_t marker_size_px = facts::marker_size_px;
 inline constexpr int16_t marker_x_max = map_right_px - marker_size_px + 1;  // 633
 inline constexpr int16_t marker_y_max = map_bottom_px - marker_size_px + 1; // 393
 

@@ -8,11 +8,12 @@
 #include <span>
 
 #include "platform/errors.h"
+#include "platform/quiz_facts.h"
 
 namespace zarv {
 
-inline constexpr int16_t screen_width_px = 640;
-inline constexpr int16_t screen_height_px = 480;
+inline constexpr int16_t screen_width_px = facts::screen_width_px;
+inline constexpr int16_t screen_height_px = facts::screen_height_px;
 inline constexpr int32_t plane_line_bytes = 80;
 inline constexpr int32_t plane_size_bytes = plane_line_bytes * screen_height_px;
 inline constexpr int32_t screen_pixel_count = screen_width_px * screen_height_px;

@@ -19,9 +19,12 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    screen must be the window's last screen, as F12 saved it.
 6. Every way out while a command hangs (a closed window, SIGTERM, SIGINT,
    SIGHUP, a lost display, and the headless host's signals) ends the program
-   and the command's whole group within 2 s, though it ignores SIGTERM.
+   and the command's whole group within 2 s, though it ignores SIGTERM; each
+   within a quiz writes the answered rows to the results file.
 7. With standard output or error closed the window plays and ends.
-8. F12 and --record onto a full disk are reported and leave nothing behind.
+8. F12 and --record onto a full disk are reported and leave nothing behind;
+   the results file onto one is said in the title, and written once there
+   is room.
 9. A teacher's list asked in the window, and its answer in the results file.
 10. A key held down (the X server repeats it) counts once.
 """
@@ -255,8 +258,8 @@ def ways_out_while_a_command_hangs(binary, data, env):
 
     ways = [
         ("the window closed", False, close, 0),
-        ("SIGTERM to the window", False, signal_of(signal.SIGTERM), 0),
-        ("SIGINT to the window", False, signal_of(signal.SIGINT), 0),
+        ("SIGTERM to the window", False, signal_of(signal.SIGTERM), -signal.SIGTERM),
+        ("SIGINT to the window", False, signal_of(signal.SIGINT), -signal.SIGINT),
         ("SIGHUP to the window", False, signal_of(signal.SIGHUP), -signal.SIGHUP),
         ("the display lost", False, lose_display, 1),
         ("SIGTERM headless", True, signal_of(signal.SIGTERM), -signal.SIGTERM),
@@ -335,17 +338,20 @@ def closed_standard_descriptors(binary, work, env):
                 os.remove(shot)
 
 
-def on_a_full_disk(folder, report):
+def on_a_full_disk(folder, report, keep=""):
     """The command line that runs a program on a full 64 KiB tmpfs mounted
-    over `folder`, in a mount namespace of its own, and writes the names the
-    folder holds afterwards to `report`."""
+    over `folder`, in a mount namespace of its own; SIGUSR1 to it makes room
+    (its filler goes). Afterwards `report` gets the names the folder holds,
+    or with `keep` a copy of that file of it."""
     script = ('mount -t tmpfs -o size=64k zarv-full "$1" || exit 125\n'
               'head -c 1048576 /dev/zero > "$1/filler" 2>/dev/null\n'
-              'dir=$1 report=$2; shift 2\n'
-              '"$@"; status=$?\n'
-              'rm -f "$dir/filler"; ls -A "$dir" > "$report"\n'
+              'dir=$1 report=$2 keep=$3; shift 3\n'
+              'trap \'rm -f "$dir/filler"\' USR1\n'
+              '"$@" & child=$!\n'
+              'while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done\n'
+              'if [ -n "$keep" ]; then cp "$dir/$keep" "$report"; else rm -f "$dir/filler"; ls -A "$dir" > "$report"; fi\n'
               'exit $status\n')
-    return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report]
+    return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report, keep]
 
 
 def writes_onto_a_full_disk(binary, work, env):
@@ -376,6 +382,50 @@ def writes_onto_a_full_disk(binary, work, env):
               "a full disk is reported for F12 and the record file (%s: %s)" % (program.returncode, err.strip()[-200:]))
         names = open(report).read().split() if os.path.exists(report) else ["(no report)"]
         check(names == [], "nothing is left on the full disk (%s)" % names)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        if os.path.exists(report):
+            os.remove(report)
+
+
+def results_onto_a_full_disk(binary, work, env):
+    """The results file on a full disk: after the first quiz the title says
+    that the results are not kept; room made (SIGUSR1 to the mount's shell
+    removes its filler), the next quiz is written and takes the first along,
+    and the title is plain again."""
+    folder = tempfile.mkdtemp(prefix="zarv-full-")
+    report = folder + ".csv"
+    try:
+        program = subprocess.Popen(on_a_full_disk(folder, report, "uitslag.csv") +
+                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--results",
+                                    os.path.join(folder, "uitslag.csv")],
+                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            window = window_of(env, timeout=10)
+        except SystemExit:
+            finish(program)
+            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+            return
+        time.sleep(0.3)
+        send(env, window, "space", "3", "1", "a", "space", "Escape")
+        time.sleep(0.5)
+        check(window_name(env, window) == "ZARV Quiz - resultaten worden niet bewaard",
+              "results onto a full disk: the title says so (%s)" % window_name(env, window))
+        program.send_signal(signal.SIGUSR1)
+        time.sleep(0.3)
+        send(env, window, "3", "1", "b", "space", "Escape")
+        time.sleep(0.5)
+        check(window_name(env, window) == "ZARV Quiz", "results: with room again the title is plain (%s)" %
+              window_name(env, window))
+        send(env, window, "e")
+        time.sleep(0.5)
+        send_last(env, window, "x")
+        _, err = finish(program)
+        rows = open(report, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(report) else []
+        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("datum en tijd,") and
+              all(row.endswith(",gestopt met Esc") for row in rows[1:3]),
+              "results: both quizzes are written once there is room (%s: %r %s)" %
+              (program.returncode, rows, err.strip()[-200:]))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
         if os.path.exists(report):
@@ -555,7 +605,7 @@ def recorded_session_replays(binary, work, env):
     time.sleep(0.5)
     program.send_signal(signal.SIGTERM)
     finish(program)
-    check(program.returncode == 0, "SIGTERM ends the program with status 0 (%s)" % program.returncode)
+    check(program.returncode == -signal.SIGTERM, "SIGTERM ends the program by SIGTERM (%s)" % program.returncode)
     shot = os.path.join(work, "zarv-0001.png")
     check(os.path.exists(shot), "F12 wrote zarv-0001.png")
     replay = os.path.join(work, "replay.png")
@@ -588,6 +638,49 @@ def a_list_and_its_results(binary, work, env):
     check(len(rows) == 3 and rows[0].startswith("\ufeffdatum en tijd,") and
           ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc,,kiezen") and rows[2] == "",
           "the results file holds the header and the answer given (%r)" % rows)
+
+
+def ended_within_a_run(binary, data, env):
+    """Every end from outside within a quiz (SIGHUP, SIGTERM, SIGINT, a lost
+    display) writes the two answered rows as cut short, and ends the program
+    by that signal, or with status 1 for the display."""
+    def lose_display(program, server):
+        server.kill()
+        server.wait()
+
+    def signal_of(number):
+        return lambda program, server: program.send_signal(number)
+
+    ways = [("SIGHUP", signal_of(signal.SIGHUP), -signal.SIGHUP), ("SIGTERM", signal_of(signal.SIGTERM), -signal.SIGTERM),
+            ("SIGINT", signal_of(signal.SIGINT), -signal.SIGINT), ("a killed X server", lose_display, 1)]
+    for what, way_out, status in ways:
+        work = tempfile.mkdtemp(prefix="zarv-ended-")
+        server, display = start_display()
+        try:
+            copy_quiz_files(data, work)
+            user = dict(env, DISPLAY=display)
+            results = os.path.join(work, "uitslag.csv")
+            program = start(binary, work, user, "--results", results)
+            window = window_of(user, program=program)
+            time.sleep(0.3)
+            send(user, window, "space", "3")
+            grab_when(user, window, lambda rows: share(rows, PALETTE[1], (311, 0, 640, 400)) > 0.3)
+            send(user, window, "1", "a", "space", "b", "space")
+            time.sleep(1)
+            way_out(program, server)
+            ended = not still_running_after(program, 5)
+            _, err = finish(program, timeout=5)
+            check(ended and program.returncode == status,
+                  "%s within a quiz: the program ends with %s (%s: %s)" % (what, status, program.returncode, err[-200:]))
+            rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
+            check(len(rows) == 4 and rows[0].startswith("datum en tijd,") and
+                  all(row.endswith(",onderbroken") for row in rows[1:3]) and rows[3] == "",
+                  "%s within a quiz: the answered rows are written, as onderbroken (%r)" % (what, rows))
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def a_held_key_counts_once(binary, work, env):
@@ -628,11 +721,13 @@ def main():
         trap_stays(binary, data, env)
         no_display(binary, work, env)
         ways_out_while_a_command_hangs(binary, data, env)
+        ended_within_a_run(binary, data, env)
         closed_standard_descriptors(binary, work, env)
         caps_lock_and_screenshot(binary, work, env)
         full_screen(binary, work, env, "bare X server")
         the_record_file(binary, work, env)
         writes_onto_a_full_disk(binary, work, env)
+        results_onto_a_full_disk(binary, work, env)
         recorded_session_replays(binary, work, env)
         a_list_and_its_results(binary, work, env)
         a_held_key_counts_once(binary, work, env)

@@ -970,6 +970,9 @@ TEST(Atlas, RiversAndLakesAreWater)
         {"Nederland", "Oosterschelde", 51.60, 3.95},
         {"Nederland", "Westerschelde", 51.40, 3.70},
         {"Nederland", "Veluwemeer", 52.40, 5.70},
+        {"Nederland", "Drontermeer", 52.51, 5.855},
+        {"Nederland", "Wolderwijd", 52.36, 5.58},
+        {"Nederland", "Gooimeer", 52.325, 5.20},
         {"Europa", "Donau at Boedapest", 47.50, 19.05},
         {"Europa", "Rijn at Keulen", 50.94, 6.97},
         {"Europa", "Wolga at Jaroslavl", 57.63, 39.90},
@@ -1115,6 +1118,65 @@ TEST(Atlas, EveryProvincialCapitalLiesInAnAreaOfItsOwn)
         }
         EXPECT_GT(areas, 0) << capital;
     }
+}
+
+// Places a school knows, each in its province's area and colour: the provinces follow their borders,
+// the Flevopolder and the Noordoostpolder are Flevoland's, Goeree-Overflakkee Zuid-Holland's.
+TEST(Atlas, EveryProvinceHasTheLandWithinItsBorders)
+{
+    struct Point {
+        const char* place;
+        double lat, lon;
+        const char* province;
+    };
+    const Point points[] = {
+        {"Almere", 52.37, 5.22, "NL-FL"},         {"Almere-Zeewolde", 52.35, 5.35, "NL-FL"},
+        {"north of Zeewolde", 52.37, 5.52, "NL-FL"},  {"Dronten", 52.525, 5.72, "NL-FL"},
+        {"Biddinghuizen", 52.455, 5.69, "NL-FL"}, {"Lelystad", 52.51, 5.47, "NL-FL"},
+        {"Emmeloord", 52.71, 5.75, "NL-FL"},      {"Urk", 52.66, 5.61, "NL-FL"},
+        {"Middelharnis", 51.755, 4.17, "NL-ZH"},  {"Ooltgensplaat", 51.68, 4.35, "NL-ZH"},
+        {"Mook", 51.75, 5.88, "NL-LI"},           {"Amsterdam", 52.37, 4.90, "NL-NH"},
+        {"Den Helder", 52.94, 4.76, "NL-NH"},     {"Den Burg", 53.05, 4.80, "NL-NH"},
+        {"Utrecht", 52.09, 5.12, "NL-UT"},        {"Amersfoort", 52.155, 5.39, "NL-UT"},
+        {"Rotterdam", 51.92, 4.48, "NL-ZH"},      {"Dordrecht", 51.81, 4.67, "NL-ZH"},
+        {"Middelburg", 51.50, 3.61, "NL-ZE"},     {"Terneuzen", 51.335, 3.83, "NL-ZE"},
+        {"Breda", 51.59, 4.78, "NL-NB"},          {"Eindhoven", 51.44, 5.48, "NL-NB"},
+        {"Maastricht", 50.85, 5.69, "NL-LI"},     {"Venlo", 51.37, 6.17, "NL-LI"},
+        {"Nijmegen", 51.84, 5.86, "NL-GE"},       {"Harderwijk", 52.34, 5.62, "NL-GE"},
+        {"Apeldoorn", 52.21, 5.97, "NL-GE"},      {"Zwolle", 52.51, 6.09, "NL-OV"},
+        {"Enschede", 52.22, 6.89, "NL-OV"},       {"Emmen", 52.78, 6.90, "NL-DR"},
+        {"Groningen", 53.22, 6.57, "NL-GR"},      {"Sneek", 53.03, 5.66, "NL-FR"},
+    };
+    const test::Json& json = map_named("Nederland");
+    LoadedMap map(json);
+    for (const Point& point : points) {
+        const auto [px, py] = pixel_of(json, point.lat, point.lon);
+        const int x = static_cast<int>(std::floor(px));
+        const int y = static_cast<int>(std::floor(py));
+        EXPECT_EQ(json["country_ids"][std::to_string(map.id_at(x, y))].string, point.province) << point.place;
+        // Its colour around the place (its own pixel may hold a city's dot or a river).
+        const auto colour = static_cast<uint8_t>(json["colours"][point.province].number);
+        int own = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                own += map.pixel(x + dx, y + dy) == colour ? 1 : 0;
+            }
+        }
+        EXPECT_GE(own, 4) << point.place;
+    }
+    // The Lauwersmeer at its size (21 square kilometres, some 27 pixels), not a line: the water of
+    // 53.32-53.385 N, 6.15-6.31 E.
+    const double west = pixel_of(json, 53.35, 6.15).first;
+    const double east = pixel_of(json, 53.35, 6.31).first;
+    const double top = pixel_of(json, 53.385, 6.23).second;
+    const double bottom = pixel_of(json, 53.32, 6.23).second;
+    int lauwersmeer = 0;
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
+        for (int x = static_cast<int>(west); x <= static_cast<int>(east); ++x) {
+            lauwersmeer += map.pixel(x, y) == sea ? 1 : 0;
+        }
+    }
+    EXPECT_GE(lauwersmeer, 18);
 }
 
 // Steps from each pixel of the mask to the nearest one outside it or beyond the map (4-connected).

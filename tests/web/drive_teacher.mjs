@@ -80,6 +80,65 @@ const visible = (page, selector) => page.evaluate(s => {
   await page.context().close();
 }
 
+// 1b. The page's storage as it may be found: entries of a wrong shape, and a
+// storage full of other data or of earlier quizzes. The script plays every
+// time, and its quizzes show and export whole.
+{
+  // Fills the storage with other data until nothing more fits, in smaller
+  // and smaller pieces; earlier quizzes of the page's own go in first.
+  const fillStorage = (page, earlier) => page.evaluate(earlier => {
+    localStorage.clear();
+    if (earlier) localStorage.setItem("zarv-resultaten", earlier);
+    let n = 0;
+    for (let size = 1 << 20; size >= 16; size >>= 2) {
+      const piece = "x".repeat(size);
+      for (;;) {
+        try {
+          localStorage.setItem("ander-" + n++, piece);
+        } catch (error) {
+          break;
+        }
+      }
+    }
+  }, earlier);
+  const oldQuiz = i => ({ id: "oud" + i, region: "EUROPA", kind: "landen", dateTime: "2024-01-01 09:00:00", count: 1,
+                          ending: "afgemaakt", rows: [{ place: "Spanje", answer: "Spanje", right: true }],
+                          csv: "2024-01-01 09:00:00,EUROPA,zarvlan1.dat,1,Spanje," + "y".repeat(4000) + "\r\n" });
+  const cases = [
+    { name: "a quiz that is null", value: '{"header":"","quizzes":[null]}' },
+    { name: "rows that are a number", value: '{"header":"","quizzes":[{"rows":5}]}' },
+    { name: "a row that is null", value: '{"header":"","quizzes":[{"id":"a","rows":[null]}]}' },
+    { name: "quizzes that are not a list", value: '{"quizzes":{"id":"a"}}' },
+    { name: "a bad quiz beside a good one", value: JSON.stringify({ header: "", quizzes: [null, oldQuiz(0)] }),
+      keeps: 1 },
+    { name: "a storage full of other data", full: "" },
+    { name: "a storage full of earlier quizzes",
+      full: JSON.stringify({ header: "", quizzes: Array.from({ length: 8 }, (_, i) => oldQuiz(i)) }), keeps: 8 },
+  ];
+  result.storage = [];
+  for (const c of cases) {
+    const page = await openPage(plan.url);
+    await waitForState(page, ["running"]);
+    if (c.full !== undefined) await fillStorage(page, c.full);
+    else await page.evaluate(value => localStorage.setItem("zarv-resultaten", value), c.value);
+    await page.goto(plan.url + plan.results.query);
+    await waitForState(page, ["ended", "script-done"]);
+    await page.click("#results-switch");
+    const seen = await page.evaluate(() => ({
+      quizzes: document.querySelectorAll("#results-list .quiz").length,
+      unsaved: !document.getElementById("results-unsaved").hidden,
+      dropped: document.getElementById("results-dropped").hidden ? "" :
+        document.getElementById("results-dropped").textContent,
+    }));
+    const csv = await downloaded(page, "#results-csv", join(plan.out, "results"));
+    result.storage.push(Object.assign({ name: c.name, keeps: c.keeps || 0, state: await state(page),
+                                        csv: readFileSync(csv.path, "latin1") }, seen));
+    if (c.full !== undefined) await shoot(page, "results-storage-full");
+    await page.evaluate(() => localStorage.clear());
+    await page.context().close();
+  }
+}
+
 // 2. A list made in the editor, saved, and opened again.
 {
   const list = plan.list;

@@ -9,7 +9,9 @@ Usage: teacher_test.py WEB_DIR CODE_JS ZARV_BINARY DATA_DIR
    places that the headless host's --results file of the same script has as
    wrong, with their counts; the panel's CSV download is that file byte for
    byte but for the date and time. The results outlive a reload, print
-   alone, and Wissen empties them.
+   alone, and Wissen empties them. Stored entries of a wrong shape are
+   passed over; with the storage full, the quizzes are kept in the page,
+   export whole, and the oldest stored ones make room, as the panel says.
 2. A list made in the editor by name (from the gazetteer) and by clicks on
    the map, with warnings for a marker in the sea and two too near, is saved
    as the list file expected, opened again from that file, and then played
@@ -37,7 +39,8 @@ from web_test import CLOCK, CODE_BUDGET, check, drive, expected_canvas, failures
 # Zuid-Amerika's countries: three answers and Esc, then a whole quiz of a's,
 # then the farewell.
 RESULTS_KEYS = "Space 6 1 a Space b Space c Space Esc 6 1" + " a Space" * 15 + " Space E"
-MAP_AREA = {"left": 311, "top": 0, "right": 639, "bottom": 399}
+FACTS = json.load(open(os.path.join(HERE, "..", "..", "src", "quiz_facts.json"), encoding="utf-8"))
+MAP_AREA = {side: FACTS["map_area"][side + "_px"] for side in ("left", "top", "right", "bottom")}
 LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "area": MAP_AREA,
         "places": [{"by": "name", "name": "Den Burg"}, {"by": "name", "name": "Oost-Vlieland"},
                    {"by": "click", "name": "Ameland", "x": 515, "y": 36},
@@ -45,7 +48,7 @@ LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "ar
         "sea": {"name": "Noordzee", "x": 350, "y": 30},
         "near": {"name": "Den Burg-Zuid", "x": 443, "y": 86, "other": 0},
         "bad_file": '"Welk eiland is dit ?",1\n3\n"Texel",447,95\n"Texel",458,76\n"Vlieland",478,66\n'}
-MARKER_CENTRE = 3  # the marker's centre, from its top-left corner
+MARKER_CENTRE = FACTS["marker"]["centre_offset_px"]  # the marker's centre, from its top-left corner
 REPLAYS = [("question", "link", "Space 1", "list-played"), ("verdict", "link", "Space 1 a", None),
            ("tally", "link", "Space 1" + " a Space" * 4, None), ("copy-verdict", "copy", "Space 1 b", None),
            ("copy-tally", "copy", "Space 1" + " c Space" * 4, None)]
@@ -81,6 +84,31 @@ def csv_rows(path):
 
 def without_date(row):
     return row.split(b",", 1)[1]
+
+
+def check_storage(cases, expected_csv):
+    """Whatever the page finds in its storage, the script plays and its two
+    quizzes show and export whole; the quizzes dropped to make room are
+    said."""
+    expected = [without_date(r) for r in csv_rows(expected_csv)[1:]]
+    for case in cases:
+        rows = case["csv"].encode("latin1").split(b"\r\n")[:-1]
+        ours = [without_date(r) for r in rows[1:] if b",ZUID-AMERIKA," in r]
+        check(case["state"] == "ended" and ours == expected,
+              "storage, %s: the page plays, and exports the script's quizzes whole (%s, %d of %d rows)" %
+              (case["name"], case["state"], len(ours), len(expected)))
+        kept = case["quizzes"] - 2
+        if case["name"].endswith("earlier quizzes"):
+            several = re.search(r"de (\d+) oudste quizzen", case["dropped"])
+            count = int(several.group(1)) if several else 1 if "de oudste quiz is" in case["dropped"] else 0
+            check(count > 0 and kept == case["keeps"] - count,
+                  "storage, %s: the oldest make room, and the panel says how many (%r, %d kept)" %
+                  (case["name"], case["dropped"], kept))
+        else:
+            check(kept == case["keeps"], "storage, %s: the panel shows the script's quizzes and %d kept (%d)" %
+                  (case["name"], case["keeps"], kept))
+        if case["name"].endswith("other data"):
+            check(case["unsaved"], "storage, %s: the panel says the browser cannot keep them" % case["name"])
 
 
 def check_results(seen, work, binary, data):
@@ -207,6 +235,7 @@ def main():
             return
 
         check_results(result["results"], work, binary, data)
+        check_storage(result["storage"], os.path.join(work, "headless-results.csv"))
         list_text = check_editor(result["editor"], data)
         check(result["suggested"] == "Nes", "editor: a click names the gazetteer's place there (%s)" %
               result["suggested"])

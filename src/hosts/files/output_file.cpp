@@ -105,20 +105,39 @@ bool OutputFile::open_to_add(const std::string& path, std::string& error)
     return opened;
 }
 
-bool OutputFile::write(const std::string& bytes)
+namespace {
+
+// Writes as much of `bytes` as the file takes; how much, with the reason
+// when not all.
+std::size_t write_all(int fd, const std::string& bytes, std::string& error)
 {
     std::size_t done = 0;
-    while (!failed_ && fd_ >= 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            fail(n < 0 ? std::strerror(errno) : "nothing could be written");
+            error = n < 0 ? std::strerror(errno) : "nothing could be written";
+            break;
         }
     }
-    return !failed_ && fd_ >= 0;
+    return done;
+}
+
+} // namespace
+
+bool OutputFile::write(const std::string& bytes)
+{
+    if (failed_ || fd_ < 0) {
+        return false;
+    }
+    std::string error;
+    if (write_all(fd_, bytes, error) < bytes.size()) {
+        fail(error);
+    }
+    return !failed_;
 }
 
 void OutputFile::fail(const std::string& reason)
@@ -226,18 +245,7 @@ OutputFile::Added OutputFile::add_block(const std::function<std::string(End)>& c
     struct stat before {};
     const off_t size_before = fstat(fd_, &before) == 0 ? before.st_size : -1;
     const std::string bytes = compose(size_before < 0 ? End::within_a_line : end_of(fd_, size_before));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            added.error = n < 0 ? std::strerror(errno) : "nothing could be written";
-            break;
-        }
-    }
+    const std::size_t done = write_all(fd_, bytes, added.error);
     added.whole = done == bytes.size();
     if (!added.whole && done > 0 && !take_back(fd_, bytes.substr(0, done), size_before)) {
         added.stays = done;

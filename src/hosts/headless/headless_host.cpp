@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hosts/files/screen_files.h"
+#include "hosts/running/end_requests.h"
 #include "hosts/running/real_clock.h"
 #include "hosts/text/terminal_output.h"
 #include "platform/machine.h"
@@ -19,6 +20,7 @@ ClockReading HeadlessHost::read_clock()
 
 void HeadlessHost::on_poll(Machine& machine)
 {
+    end_if_told(machine);
     const bool keys_left = player_.play(machine.keyboard, machine.pointer, [&](const std::string& name) {
         // A script may come from someone else: its shots never replace a file.
         if (!write_screen_files(machine, options_.shot_dir + "/" + name + ".png",
@@ -28,6 +30,18 @@ void HeadlessHost::on_poll(Machine& machine)
     });
     if (!keys_left && ++idle_ >= options_.idle_polls) {
         end_program(machine, idle_exit_status);
+    }
+}
+
+void HeadlessHost::while_blocked(Machine& machine)
+{
+    end_if_told(machine);
+}
+
+void HeadlessHost::end_if_told(Machine& machine)
+{
+    if (const int signal_number = ending_signal()) {
+        end_program(machine, ending_signal_status(signal_number));
     }
 }
 

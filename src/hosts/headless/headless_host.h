@@ -29,12 +29,16 @@ public:
 
     ClockReading read_clock() override;
     void on_poll(Machine& machine) override;
+    void while_blocked(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
 
     // False when a screenshot or cell text could not be written.
     bool files_ok() const { return files_ok_; }
 
 private:
+    // A signal ends the program at the host's next turn.
+    void end_if_told(Machine& machine);
+
     HeadlessOptions options_;
     ScriptPlayer player_;
     long idle_ = 0;

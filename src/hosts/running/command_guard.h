@@ -8,8 +8,9 @@ namespace zarv {
 
 // Installs handlers that end the running command before the program ends:
 // for SIGHUP and SIGQUIT always, for SIGTERM and SIGINT too when
-// `termination_signals` (the window leaves those to SDL, which turns them
-// into a closed window). The program then still ends by the same signal.
+// `termination_signals`. The program then still ends by the same signal.
+// catch_ending_signals (end_requests.h), installed after these, takes
+// SIGHUP, SIGINT and SIGTERM over, so that the run under way is written.
 void guard_commands(bool termination_signals);
 
 } // namespace zarv

@@ -2,6 +2,7 @@
 // a key, as on the PC, and the console gets what the PC's console got.
 #include <SDL.h>
 
+#include "hosts/running/end_requests.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/text/terminal_output.h"
 #include "platform/machine.h"
@@ -20,8 +21,9 @@ void SdlHost::on_program_end(Machine& machine, int exit_status, const Text& untr
     if (closed_ || invisible_) {
         return;
     }
-    // The last screen stays until a key or until the window is closed.
-    for (;;) {
+    // The last screen stays until a key, until the window is closed, or
+    // until a signal ends the program.
+    while (ending_signal() == 0) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 250) == 0) {
             update_title();

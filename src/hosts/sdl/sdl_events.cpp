@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "hosts/keys/key_table.h"
+#include "hosts/running/end_requests.h"
 #include "hosts/running/real_clock.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/text/cp437_unicode.h"
@@ -72,6 +73,10 @@ void SdlHost::handle_key(Machine& machine, const void* raw)
 
 void SdlHost::pump_events(Machine& machine)
 {
+    if (const int signal_number = ending_signal()) {
+        closed_ = true; // nobody to wait for at the end
+        end_program(machine, ending_signal_status(signal_number));
+    }
     bool exposed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -111,6 +116,8 @@ void SdlHost::update_title()
     std::string title = window_title;
     if (!title_message_.empty() && steady_seconds() < title_message_until_) {
         title += " - " + title_message_;
+    } else if (results_unsaved_ && results_unsaved_()) {
+        title += " - resultaten worden niet bewaard";
     } else if (caps_lock_) {
         // Only small letters answer in the quiz.
         title += " - Caps Lock staat aan";

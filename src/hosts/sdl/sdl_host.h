@@ -11,9 +11,11 @@
 // (sdl_end_prompt.cpp).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/files/output_file.h"
@@ -67,6 +69,10 @@ public:
     // written, with the reason.
     bool finish_recording(std::string& error);
 
+    // The title says so while `unsaved` is true: the results file cannot be
+    // written (a full disk).
+    void show_unsaved_results(std::function<bool()> unsaved) { results_unsaved_ = std::move(unsaved); }
+
 private:
     static constexpr const char* window_title = "ZARV Quiz";
 
@@ -116,6 +122,7 @@ private:
     bool caps_lock_ = false;
     bool repeating_ = false; // the last key event was a held key's repeat
     std::string title_message_;
+    std::function<bool()> results_unsaved_;
     double title_message_until_ = 0;
     std::string title_;
 };

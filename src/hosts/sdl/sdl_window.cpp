@@ -84,6 +84,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlOptions& options, std::string& e
     if (asked == nullptr) {
         leave_out_unreachable_wayland();
     }
+    // SIGINT and SIGTERM are the program's own (end_requests.h), not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = asked != nullptr ? std::string(SDL_GetError()) : no_display_reason();
         return nullptr;

@@ -12,7 +12,7 @@ namespace zarv {
 
 namespace {
 
-// The page's script (zarvPage in shell.html) holds the files as one run of
+// The page's script (page/loader.js) holds the files as one run of
 // bytes and a list of "name size" pairs in the same order.
 // clang-format off
 EM_JS(int, page_data_ready, (), { return zarvPage.dataReady() ? 1 : 0; });

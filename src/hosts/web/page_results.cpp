@@ -8,10 +8,6 @@
 
 namespace zarv {
 
-namespace {
-
-} // namespace
-
 PageResults::PageResults(std::function<std::string(const QuizStart&)> kind_of, std::function<std::string()> clock)
     : kind_of_(std::move(kind_of)), clock_(std::move(clock)), rows_([this] { return started_at_; })
 {

@@ -1,5 +1,5 @@
 // The page's Resultaten panel, fed by the quiz: each run's start, each answer
-// as it is given and the run's end go to the page's script (zarvTeacher),
+// as it is given and the run's end go to the page's script (page_contract.h),
 // with the rows that a results file would get for them. The page keeps them
 // in the browser's own storage; nothing leaves the browser.
 #pragma once

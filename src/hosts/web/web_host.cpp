@@ -19,7 +19,7 @@ namespace zarv {
 
 namespace {
 
-// The page's half lives in its own script (zarvPage in shell.html): the keys
+// The page's half lives in its own script (page/page.js): the keys
 // it has queued, the canvas, the switches and the messages beside it.
 // clang-format off
 EM_JS(int, page_parameter_length, (const char* name), {

@@ -2,16 +2,20 @@
 
 // The browser's storage, or one that refuses everything (a private window).
 export class FakeStorage {
-  constructor(refusing = false) {
+  // `quota`: the most characters it holds, values and names, as a browser's.
+  constructor(refusing = false, quota = Infinity) {
     this.items = new Map();
     this.refusing = refusing;
+    this.quota = quota;
   }
   getItem(name) {
     if (this.refusing) throw new Error("SecurityError");
     return this.items.has(name) ? this.items.get(name) : null;
   }
   setItem(name, value) {
-    if (this.refusing) throw new Error("QuotaExceededError");
+    let used = name.length + String(value).length;
+    for (const [other, held] of this.items) if (other !== name) used += other.length + held.length;
+    if (this.refusing || used > this.quota) throw new Error("QuotaExceededError");
     this.items.set(name, String(value));
   }
   removeItem(name) {

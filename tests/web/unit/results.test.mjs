@@ -1,8 +1,8 @@
 import assert from "node:assert/strict";
 import { beforeEach, test } from "node:test";
 import { quizSummary, shownEnding, shownKind, shownTime } from "../../../src/hosts/web/page/results_panel.js";
-import { clearResults, currentQuiz, onSaved, questionAnswered, quizEnded, quizStarted, resultsCsv, savedResults }
-  from "../../../src/hosts/web/page/results_store.js";
+import { clearResults, currentQuiz, droppedQuizzes, onSaved, questionAnswered, quizEnded, quizStarted, resultsCsv,
+         savedResults } from "../../../src/hosts/web/page/results_store.js";
 import { stored, useStorage } from "../../../src/hosts/web/page/storage.js";
 import { FakeStorage } from "./fakes.mjs";
 
@@ -103,4 +103,37 @@ test("a browser that cannot keep the results says so", () => {
   quizStarted(start);
   assert.equal(told[0].kept, false);
   assert.equal(told[0].results.quizzes.length, 1);
+});
+
+test("stored entries of a wrong shape are passed over, and the rest kept", () => {
+  const good = { id: "good", rows: [{ place: "Peru", right: true }], csv: "good row\r\n" };
+  const cases = [[null], [5], [{ rows: 5 }], [{ id: "a", rows: [null] }], [{ id: "a", rows: [], csv: 7 }],
+                 [{ id: "a", rows: [{ csv: {} }] }], [[]]];
+  for (const bad of cases) {
+    storage.setItem("zarv-resultaten", JSON.stringify({ header: HEADER, quizzes: [...bad, good] }));
+    assert.deepEqual(savedResults().quizzes.map(quiz => quiz.id), ["good"], JSON.stringify(bad));
+  }
+  storage.setItem("zarv-resultaten", JSON.stringify({ header: 5, quizzes: { id: "a" } }));
+  assert.deepEqual(savedResults(), { header: "", quizzes: [] });
+});
+
+test("a full storage keeps the visit's quizzes in the page, and the oldest stored make room", () => {
+  const old = i => ({ id: "old" + i, rows: [], csv: `old ${i}`.padEnd(200, ".") + "\r\n" });
+  const earlier = JSON.stringify({ header: HEADER, quizzes: [0, 1, 2, 3].map(old) });
+  const full = new FakeStorage(false, "zarv-resultaten".length + earlier.length + 100);
+  useStorage(full);
+  full.setItem("zarv-resultaten", earlier);
+  quizStarted(start);
+  for (let i = 1; i <= 3; i++) questionAnswered({ ...answer(i, true), csv: `row ${i}`.padEnd(100, ".") + "\r\n" });
+  assert.equal(told.at(-1).kept, true);
+  assert.ok(droppedQuizzes() >= 1);
+  const ids = JSON.parse(full.getItem("zarv-resultaten")).quizzes.map(quiz => quiz.id);
+  assert.equal(ids.at(-1), currentQuiz().id);
+  assert.deepEqual(ids.slice(0, -1), ["old0", "old1", "old2", "old3"].slice(droppedQuizzes()), "the oldest went");
+  // Filled by others, the storage keeps nothing of it; the page still has it all.
+  useStorage(new FakeStorage(false, 0));
+  quizEnded({ ending: "afgemaakt", csv: "row 1 done\r\n" });
+  assert.equal(told.at(-1).kept, false);
+  assert.ok(resultsCsv().endsWith("row 1 done\r\n"));
+  assert.ok(resultsCsv().startsWith(HEADER));
 });

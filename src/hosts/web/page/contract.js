@@ -55,7 +55,7 @@ function checkedFields(what, fields, value) {
 
 // The message `name` from its JSON text, checked.
 export function message(name, json) {
-  if (!Object.hasOwn(messages, name)) throw new TypeError(`the program told the page ${name}, which it does not know`);
+  if (!Object.prototype.hasOwnProperty.call(messages, name)) throw new TypeError(`the program told the page ${name}, which it does not know`);
   return checkedFields(name, messages[name], JSON.parse(json));
 }
 

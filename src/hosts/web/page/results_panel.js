@@ -1,7 +1,7 @@
 // The Resultaten panel: the quizzes played in this browser, newest first,
 // with the places answered wrong; saved as the results file, or printed.
 import { $, download, element, fileName, panelSwitch } from "./dom.js";
-import { clearResults, currentQuiz, onSaved, resultsCsv, savedResults } from "./results_store.js";
+import { clearResults, currentQuiz, droppedQuizzes, onSaved, resultsCsv, savedResults } from "./results_store.js";
 import { store, stored } from "./storage.js";
 
 // "2024-03-05 09:30:00" as a Dutch reader writes it: 5-3-2024 09:30.
@@ -64,6 +64,10 @@ export function startResultsPanel(window) {
 
   onSaved((results, kept) => {
     $("results-unsaved").hidden = kept;
+    const dropped = droppedQuizzes();
+    $("results-dropped").hidden = dropped === 0;
+    $("results-dropped").textContent = `De opslag van deze browser is vol: ${dropped === 1 ? "de oudste quiz is"
+      : `de ${dropped} oudste quizzen zijn`} gewist om ruimte te maken.`;
     showResults(results);
   });
   name.value = stored("naam") || "";

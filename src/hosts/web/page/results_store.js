@@ -7,7 +7,12 @@ import { store, stored } from "./storage.js";
 const mostQuizzes = 1000;
 
 let current = null; // the quiz under way in this page, as it is stored
-let saved = () => {}; // told of the stored results after each change
+let header = ""; // the results file's header, as the program gave it
+// This visit's quizzes, kept here whatever the storage keeps: a full
+// storage loses none of them, and the panel and the export still have them.
+const visit = [];
+let dropped = 0; // stored quizzes of earlier visits dropped to make room
+let saved = () => {}; // told of the results after each change
 
 export function onSaved(listener) {
   saved = listener;
@@ -17,30 +22,70 @@ export function currentQuiz() {
   return current;
 }
 
-export function savedResults() {
+// How many quizzes of earlier visits were given up this visit to make room.
+export function droppedQuizzes() {
+  return dropped;
+}
+
+const isObject = value => typeof value === "object" && value !== null && !Array.isArray(value);
+const isTextOrMissing = value => value === undefined || typeof value === "string";
+
+// A stored quiz of the shape the page writes; anything else (another
+// version's, a hand-edited one) is passed over, and the rest still count.
+function wellFormed(quiz) {
+  return isObject(quiz) && typeof quiz.id === "string" && Array.isArray(quiz.rows) && isTextOrMissing(quiz.csv) &&
+         quiz.rows.every(row => isObject(row) && isTextOrMissing(row.csv));
+}
+
+function storedResults() {
   try {
     const results = JSON.parse(stored("resultaten"));
-    if (results && Array.isArray(results.quizzes)) return results;
+    if (isObject(results) && Array.isArray(results.quizzes)) {
+      return { header: typeof results.header === "string" ? results.header : "",
+               quizzes: results.quizzes.filter(wellFormed) };
+    }
   } catch (error) {
     // Unreadable: start again.
   }
   return { header: "", quizzes: [] };
 }
 
-// Keeps the quiz under way (read again first: another tab may have added
-// its own). Whether the storage kept it goes to the listener too.
+function putQuiz(quizzes, quiz) {
+  const at = quizzes.findIndex(other => other.id === quiz.id);
+  if (at >= 0) quizzes[at] = quiz;
+  else quizzes.push(quiz);
+}
+
+// The stored quizzes (another tab may have added its own) with this visit's.
+export function savedResults() {
+  const results = storedResults();
+  for (const quiz of visit) putQuiz(results.quizzes, quiz);
+  results.header = results.header || header;
+  return results;
+}
+
+// Keeps the quiz under way. When the storage is full, the oldest quizzes of
+// earlier visits make room, one by one; whether the storage kept the
+// results goes to the listener too.
 function saveCurrent() {
-  const results = savedResults();
   if (current) {
-    results.header = current.header;
-    const at = results.quizzes.findIndex(quiz => quiz.id === current.id);
+    header = current.header;
     const kept = Object.assign({}, current);
     delete kept.header;
-    if (at >= 0) results.quizzes[at] = kept;
-    else results.quizzes.push(kept);
-    results.quizzes.splice(0, Math.max(0, results.quizzes.length - mostQuizzes));
+    putQuiz(visit, kept);
   }
-  saved(results, store("resultaten", JSON.stringify(results)));
+  const results = savedResults();
+  results.quizzes.splice(0, Math.max(0, results.quizzes.length - mostQuizzes));
+  let kept = store("resultaten", JSON.stringify(results));
+  const ours = new Set(visit.map(quiz => quiz.id));
+  while (!kept) {
+    const oldest = results.quizzes.findIndex(quiz => !ours.has(quiz.id));
+    if (oldest < 0) break;
+    results.quizzes.splice(oldest, 1);
+    dropped += 1;
+    kept = store("resultaten", JSON.stringify(results));
+  }
+  saved(results, kept);
 }
 
 export function quizStarted(start) {
@@ -68,6 +113,9 @@ export function quizEnded(end) {
 
 export function clearResults() {
   current = null;
+  header = "";
+  visit.length = 0;
+  dropped = 0;
   store("resultaten", null);
 }
 
