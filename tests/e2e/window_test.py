@@ -422,8 +422,8 @@ def results_onto_a_full_disk(binary, work, env):
         send_last(env, window, "x")
         _, err = finish(program)
         rows = open(report, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(report) else []
-        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("datum en tijd,") and
-              all(row.endswith(",gestopt met Esc") for row in rows[1:3]),
+        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("\ufeffdatum en tijd,") and
+              all(row.endswith(",gestopt met Esc,,kiezen") for row in rows[1:3]),
               "results: both quizzes are written once there is room (%s: %r %s)" %
               (program.returncode, rows, err.strip()[-200:]))
     finally:
@@ -673,8 +673,8 @@ def ended_within_a_run(binary, data, env):
             check(ended and program.returncode == status,
                   "%s within a quiz: the program ends with %s (%s: %s)" % (what, status, program.returncode, err[-200:]))
             rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
-            check(len(rows) == 4 and rows[0].startswith("datum en tijd,") and
-                  all(row.endswith(",onderbroken") for row in rows[1:3]) and rows[3] == "",
+            check(len(rows) == 4 and rows[0].startswith("\ufeffdatum en tijd,") and
+                  all(row.endswith(",onderbroken,,kiezen") for row in rows[1:3]) and rows[3] == "",
                   "%s within a quiz: the answered rows are written, as onderbroken (%r)" % (what, rows))
         finally:
             if server.poll() is None:
