@@ -162,6 +162,10 @@ TEST(Atlas, PicturesAndPlacesAgreeWithTheManifest)
                     const int dy = cy - static_cast<int>(std::floor(py));
                     EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 2) << expected["name"].string;
                     EXPECT_EQ(expected.has("shift_px"), dx != 0 || dy != 0) << expected["name"].string;
+                    if (expected.has("shift_px")) {
+                        EXPECT_EQ(expected["shift_px"][0].number, dx) << expected["name"].string;
+                        EXPECT_EQ(expected["shift_px"][1].number, dy) << expected["name"].string;
+                    }
                 }
             }
         }
@@ -381,6 +385,8 @@ TEST(Atlas, NamesAreTheCurrentDutchForms)
         {"zarvdat6.dat", "Frankfurt", "Frankfurt am Main"},
         {"zarvdat6.dat", "Odessa", "Odesa"},
         {"zarvdat2.dat", "León", "León de los Aldama"},
+        // A letter that code page 437 lacks becomes its plain letter.
+        {"zarvdat6.dat", "Tromso", "Tromsø"},
     };
     for (const Case& c : cases) {
         LoadedMap map(map_with(c.file));
@@ -1334,6 +1340,14 @@ TEST(Atlas, TheGazetteerIsWithinItsBudgetAndItsPlacesLieOnTheirMaps)
         }
         // Places on a coast may fall in the sea at a map's scale, but not most.
         EXPECT_GE(on_land * 4, places.size() * 3);
+    }
+    // A name with a letter that code page 437 lacks is kept in a form the program can show.
+    std::set<std::string> europe;
+    for (const test::Json& place : gazetteer["2"].array) {
+        europe.insert(place[0].string);
+    }
+    for (const char* name : {"Lódz", "Wroclaw", "Bialystok", "Tromso"}) {
+        EXPECT_EQ(europe.count(name), 1U) << name;
     }
     // The atlas's own places stand in it, under their Dutch names, on their own pixels.
     for (const test::Json& map : manifest()["maps"].array) {

@@ -55,6 +55,8 @@ REPLAYS = [("question", "link", "Space 1", "list-played"), ("verdict", "link", "
 REFUSALS = [("too-few-names", LIST["bad_file"], "verschillende namen"),
             ("unshowable", '"Welke stad is dit ?",2\n3\n"Łódź",500,200\n"Praag",480,220\n"Wenen",490,240\n',
              "Ł"),
+            ("four-bytes", '"Welk eiland is dit ?",1\n3\n"Texel \U0001F600",447,95\n"Vlieland",458,76\n'
+             '"Terschelling",478,66\n', '"\U0001F600" (U+1F600)'),
             ("cut-off", None, "niet compleet")]
 DEVICES = [("phone", 390, 844, True), ("tablet-portrait", 768, 1024, True), ("tablet-landscape", 1024, 768, True),
            ("chromebook", 1366, 768, False)]

@@ -400,15 +400,21 @@ def colour_countries(ids, region_ids):
 
 # ---------------------------------------------------------------- texts
 
+# Letters that code page 437 lacks and that have no accent to lose: their plain letters.
+PLAIN_LETTERS = {"ø": "o", "Ø": "O", "ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "ħ": "h", "ı": "i"}
+
+
 def cp437_name(name):
-    """The name in code page 437 (letters it lacks lose their accents: São gives Sao), or None."""
+    """The name in code page 437, or None: a letter it lacks becomes its plain letter (São gives Sao,
+    Tromsø Tromso, Łódź Lódz); a letter it has keeps its accent."""
     out = ""
     for ch in unicodedata.normalize("NFC", name.replace("\u2019", "'")):
         plain = ch
         try:
             ch.encode("cp437")
         except UnicodeEncodeError:
-            plain = "".join(c for c in unicodedata.normalize("NFKD", ch) if not unicodedata.combining(c))
+            plain = PLAIN_LETTERS.get(ch) or "".join(c for c in unicodedata.normalize("NFKD", ch)
+                                                     if not unicodedata.combining(c))
         try:
             plain.encode("cp437")
         except UnicodeEncodeError:
@@ -1014,8 +1020,12 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
             if row["famous"]:
                 left_out[-1]["famous"] = True
 
-        if name is None or len(name) > MAX_NAME or name in names:
-            leave("its name is too long or taken")
+        if name is None:
+            leave("its name has a letter that code page 437 cannot show")
+            continue
+        if len(name) > MAX_NAME or name in names:
+            leave("its name is longer than %d letters" % MAX_NAME if len(name) > MAX_NAME
+                  else "another place of the file has its name")
             continue
         # Marker centres that keep the place inside the 7 x 7 marker and the marker inside the map area,
         # the place's own pixel first.
