@@ -162,6 +162,10 @@ TEST(Atlas, PicturesAndPlacesAgreeWithTheManifest)
                     const int dy = cy - static_cast<int>(std::floor(py));
                     EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 2) << expected["name"].string;
                     EXPECT_EQ(expected.has("shift_px"), dx != 0 || dy != 0) << expected["name"].string;
+                    if (expected.has("shift_px")) {
+                        EXPECT_EQ(expected["shift_px"][0].number, dx) << expected["name"].string;
+                        EXPECT_EQ(expected["shift_px"][1].number, dy) << expected["name"].string;
+                    }
                 }
             }
         }

@@ -84,12 +84,17 @@ TEST(ResultsTable, TheCollectorGivesEachRunsRowsWithHowItEnded)
     int minute = 0;
     ResultsCollector rows([&] { return "2025-03-14 10:0" + std::to_string(minute++) + ":00"; });
     EXPECT_TRUE(rows.take_finished().empty());
+    EXPECT_FALSE(rows.running());
 
     rows.quiz_started(islands_quiz());
+    EXPECT_TRUE(rows.running());
+    EXPECT_EQ(rows.started_at(), "2025-03-14 10:00:00");
+    EXPECT_EQ(rows.quiz().place_file, "eilanden.txt");
     rows.question_answered(answered(1, "Texel", {"Texel", "Vlieland", "Terschelling"}, 1, true));
     rows.question_answered(answered(2, "Vlieland", {"Texel", "Vlieland", "Terschelling"}, 3, false));
     EXPECT_TRUE(rows.take_finished().empty()) << "nothing before the run ends";
     rows.quiz_ended(QuizEnd::left_with_escape);
+    EXPECT_FALSE(rows.running());
     auto finished = rows.take_finished();
     ASSERT_EQ(finished.size(), 2U);
     EXPECT_EQ(finished[1].question.place, "Vlieland");

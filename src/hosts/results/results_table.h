@@ -51,6 +51,11 @@ public:
     // The rows of the runs ended since the last take, oldest first.
     std::vector<ResultRow> take_finished();
 
+    // The run under way: whether there is one, when it began and what it asks.
+    bool running() const { return running_; }
+    const std::string& started_at() const { return started_at_; }
+    const QuizStart& quiz() const { return quiz_; }
+
 private:
     void finish(RunEnding ending);
 

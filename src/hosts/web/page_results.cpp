@@ -9,39 +9,37 @@
 namespace zarv {
 
 PageResults::PageResults(std::function<std::string(const QuizStart&)> kind_of, std::function<std::string()> clock)
-    : kind_of_(std::move(kind_of)), clock_(std::move(clock)), rows_([this] { return started_at_; })
+    : kind_of_(std::move(kind_of)), rows_(std::move(clock))
 {
 }
 
 void PageResults::quiz_started(const QuizStart& start)
 {
     cut_short();
-    running_ = true;
-    started_at_ = clock_();
-    quiz_ = start;
     rows_.quiz_started(start);
-    tell_page(quiz_started_message, quiz_started_text(results_csv_header(), started_at_, utf8_of_cp437(start.region),
-                                                      kind_of_(start), utf8_of_cp437(start.place_file),
-                                                      utf8_of_cp437(start.question_line), start.question_count));
+    tell_page(quiz_started_message,
+              quiz_started_text(results_csv_header(), rows_.started_at(), utf8_of_cp437(start.region), kind_of_(start),
+                                utf8_of_cp437(start.place_file), utf8_of_cp437(start.question_line),
+                                start.question_count));
 }
 
 void PageResults::question_answered(const AnsweredQuestion& question)
 {
-    if (!running_) {
+    if (!rows_.running()) {
         return;
     }
     rows_.question_answered(question);
     const bool answered = question.answer_slot >= 1 && question.answer_slot <= 3;
     const Text answer = answered ? question.choices[static_cast<std::size_t>(question.answer_slot - 1)] : Text{};
     // Until the run ends, its rows stand as they would if the page closed now.
-    const std::string row = results_csv_row({started_at_, quiz_, question, RunEnding::cut_short});
+    const std::string row = results_csv_row({rows_.started_at(), rows_.quiz(), question, RunEnding::cut_short});
     tell_page(question_answered_message, question_answered_text(question.number, utf8_of_cp437(question.place),
                                                                 utf8_of_cp437(answer), question.right, row));
 }
 
 void PageResults::quiz_ended(QuizEnd end)
 {
-    if (running_) {
+    if (rows_.running()) {
         rows_.quiz_ended(end);
         finish(end == QuizEnd::completed ? RunEnding::completed : RunEnding::left_with_escape);
     }
@@ -49,7 +47,7 @@ void PageResults::quiz_ended(QuizEnd end)
 
 void PageResults::cut_short()
 {
-    if (running_) {
+    if (rows_.running()) {
         rows_.cut_short();
         finish(RunEnding::cut_short);
     }
@@ -62,7 +60,6 @@ void PageResults::finish(RunEnding ending)
         rows += results_csv_row(row);
     }
     tell_page(quiz_ended_message, quiz_ended_text(run_ending_text(ending), rows));
-    running_ = false;
 }
 
 } // namespace zarv

@@ -28,10 +28,7 @@ private:
     void finish(RunEnding ending);
 
     std::function<std::string(const QuizStart&)> kind_of_;
-    std::function<std::string()> clock_;
-    bool running_ = false;
-    std::string started_at_;
-    QuizStart quiz_;
+    // The run under way and its rows: the collector's, kept once.
     ResultsCollector rows_;
 };
 
