@@ -86,6 +86,7 @@ bench:
 	/usr/bin/python3 tests/bench/window_measure.py build/bench/zarv data
 	@$(MAKE) --no-print-directory web-files
 	node tests/web/measure_idle.mjs $(CURDIR)/build/web/index.html
+	node tests/web/measure_load.mjs $(CURDIR)/build/web
 
 # Regenerates the glyph table from the VGA console fonts of console-setup-linux:
 # FullGreek-VGA16 holds nearly all of code page 437, Uni2-VGA16 the rest.

@@ -99,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"ClaimedKeys",
                                 claimed_keys_message,
                                 [] { return claimed_keys_text("F1\nArrowLeft\n \n"); },
-                                {"[F1][ArrowLeft][ ]"}}),
+                                {"[F1][ArrowLeft][ ]"}},
+                    MessageCase{"ScreenText",
+                                screen_text_message,
+                                [] { return screen_text_text("  A - Peru   \n\nEUROPA\n"); },
+                                {"[  A - Peru][][EUROPA]"}}),
     [](const testing::TestParamInfo<MessageCase>& c) { return std::string(c.param.name); });
 
 TEST(PageMessages, ControlCharactersAreWrittenOutAndNoKeysAreAnEmptyList)
@@ -120,7 +124,8 @@ TEST(PageMessages, AValueOfAnotherKindOrOneTooManyOrTooFewIsRefused)
 TEST(PageMessages, EveryMessageHasANameAndFieldsOfItsOwn)
 {
     const PageMessage* all[] = {&quiz_started_message, &question_answered_message, &quiz_ended_message,
-                                &page_state_message,   &claimed_keys_message,      &list_in_use_message};
+                                &page_state_message,   &claimed_keys_message,      &list_in_use_message,
+                                &screen_text_message};
     for (const PageMessage* message : all) {
         EXPECT_FALSE(message->fields.empty()) << message->name;
         for (std::size_t i = 0; i < message->fields.size(); ++i) {

@@ -85,6 +85,14 @@ const cachesOf = page => page.evaluate(async () => {
   }
   return seen;
 });
+// Screenshots for a person to look at, where ZARV_WEB_SHOTS names a folder.
+const shoot = (page, name) => process.env.ZARV_WEB_SHOTS &&
+  page.screenshot({ path: join(process.env.ZARV_WEB_SHOTS, name + ".png") });
+// The list editor, as a teacher opens it (the panel stays open from one visit to the next).
+async function openEditor(page) {
+  if (await page.$eval("#lists", panel => panel.hidden)) await page.click("#lists-switch");
+  await page.click("#list-new");
+}
 const stateOf = page => page.evaluate(() => document.getElementById("screen").dataset.state ?? null);
 const build = JSON.parse(/self\.zarvBuild = (\{[\s\S]*?\n\});/.exec(readFileSync(join(webDir, "service-worker.js"),
                                                                                   "utf8"))[1]);
@@ -112,11 +120,20 @@ try {
           kept.every(path => ownFiles.includes(path.slice(1))) && kept.includes("/index.html"),
           `after the school's /rooster/ and its PDF (${pdf}), the caches hold only the page's files ` +
           JSON.stringify(seen));
+    // The teacher opens the list editor: its file comes, and is kept.
+    await openEditor(page);
+    const editor = await page.waitForSelector("#editor:not([hidden])", { timeout: 10000 }).then(() => true, () => false);
+    await page.waitForTimeout(500);
+    const keptEditor = Object.values(await cachesOf(page)).flat().includes("/editor.js");
+    check(editor && keptEditor, "the list editor's file comes when the teacher opens the editor, and is kept");
     server.setMode("down");
     const offline = await school.goto(server.origin + "/rooster/").then(() => "served", () => "not served");
     check(offline === "not served", "offline, the school's /rooster/ is not served from the page's cache");
     const again = await visit(context, server.url("index.html"));
     check(await stateOf(again) === "running", "offline, the page itself plays");
+    await openEditor(again);
+    check(await again.waitForSelector("#editor:not([hidden])", { timeout: 10000 }).then(() => true, () => false),
+          "offline, the list editor opens too");
     await context.close();
     await server.close();
   }
@@ -150,6 +167,8 @@ try {
     const context = await browserWithProfile();
     const first = await visit(context, server.url());
     await controlled(first);
+    await first.waitForTimeout(500);
+    check(await first.$eval("#update-note", note => note.hidden), `${what}: no word of a new version at a first visit`);
     await first.close();
     server.folder = v2.folder;
     const second = await visit(context, server.url());
@@ -158,8 +177,13 @@ try {
       waiting = await second.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting));
       if (!waiting) await second.waitForTimeout(200);
     }
-    check(await second.title() === "ZARV Quiz" && waiting,
-          `${what}: at the first visit after the change, v1 plays and v2 waits (${await second.title()})`);
+    const note = await second.waitForSelector("#update-note:not([hidden])", { timeout: 5000 })
+      .then(element => element.innerText(), () => null);
+    if (headers === oldHeaders) await shoot(second, "new-version-note");
+    check(await second.title() === "ZARV Quiz" && waiting &&
+          note === "Er is een nieuwe versie; hij start bij de volgende keer.",
+          `${what}: at the first visit after the change, v1 plays, v2 waits, and the page says so: ${note}`);
+
     await second.close();
     // The next visit: a while later, when the browser has let the old version go.
     await new Promise(resolve => setTimeout(resolve, 3000));
@@ -191,6 +215,8 @@ try {
       if (entry.status === 200) counts[entry.path] = (counts[entry.path] || 0) + 1;
     }
     const twice = Object.entries(counts).filter(([, count]) => count > 1);
+    const sent = server.log.reduce((sum, entry) => sum + entry.bytes, 0);
+    check(!counts["/quiz/editor.js"], `a pupil's first visit does not download the list editor (${sent} bytes in all)`);
     const page_fetches = (counts["/quiz/"] || 0) + (counts["/quiz/index.html"] || 0);
     check(twice.length === 0 && page_fetches === 1,
           `a first visit at /quiz/${address} downloads each file once ${JSON.stringify(counts)}`);
@@ -232,6 +258,7 @@ try {
   // 6. Content-Security-Policies.
   for (const [what, csp, wanted] of [
     ["as the guide gives it", guideCsp, "running"],
+    ["without 'wasm-unsafe-eval'", guideCsp.replace(" 'wasm-unsafe-eval'", ""), "error"],
   ]) {
     const server = await startServer({ folder: webDir, headers: name => ({ ...guideHeaders(name),
                                                                           "Content-Security-Policy": csp }) });
@@ -241,6 +268,7 @@ try {
       state: document.getElementById("screen").dataset.state,
       message: document.getElementById("message").hidden ? "" : document.getElementById("message").innerText,
     }));
+    if (wanted === "error") await shoot(page, "refusal-csp");
     if (wanted === "running") {
       check(seen.state === "running" && await controlled(page),
             `a Content-Security-Policy ${what}: the page plays, and its worker controls it`);

@@ -63,6 +63,9 @@ REFUSALS = [("too-few-names", LIST["bad_file"], "verschillende namen"),
 DEVICES = [("phone", 390, 844, True), ("tablet-portrait", 768, 1024, True), ("tablet-landscape", 1024, 768, True),
            ("chromebook", 1366, 768, False)]
 GAZETTEER_BUDGET = 300 * 1024
+# The list editor's modules, in a file of their own beside the page
+# (editor.js), loaded when the teacher first opens the editor.
+EDITOR_PART = ["editor.js", "editor_rules.js", "editor_part.js"]
 
 
 def link_text(data):
@@ -256,7 +259,8 @@ def main():
                    [os.path.join(HERE, "..", "..", "src", "hosts", "web", name) for name in
                     ["shell.html", "teacher.html", "teacher.css"] +
                     ["page/" + module for module in os.listdir(os.path.join(HERE, "..", "..", "src", "hosts", "web",
-                                                                             "page")) if module.endswith(".js")]])
+                                                                             "page")) if module.endswith(".js")
+                     and module not in EDITOR_PART]])
         places = json.load(open(os.path.join(data, "gazetteer.json"), encoding="utf-8"))
         gazetteer = len(gzip.compress(json.dumps(places, ensure_ascii=False, separators=(",", ":")).encode(), 9))
         print("sizes gzipped: the page's code %d bytes (program, page and panels), the gazetteer %d" %

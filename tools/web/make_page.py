@@ -4,6 +4,11 @@ it, so that the one file plays opened from the disk as well as from a server.
 
 Usage: make_page.py [--gazetteer JSON] SHELL CODE_JS OUT_HTML DATA_FILE...
 
+With the gazetteer, the list editor's part is written beside OUT_HTML too
+(editor.js): the editor's modules and the gazetteer, which the page loads
+when the teacher first opens the editor, so that a pupil's visit does not
+download them (see editor_part()).
+
 CODE_JS is emscripten's output, with its WebAssembly module beside it (.wasm).
 The module and the data files go in gzipped and in base64, the module first,
 so that it compiles while emscripten's JavaScript is read and run, and the
@@ -13,9 +18,7 @@ shell's script unpacks both (its zarvPage).
 The teacher's panels (teacher.html and .css beside the shell) go where the
 shell marks them, and so does the page's script: the ES modules of page/
 beside the shell, bundled from page/main.js into one classic script, so that
-nothing is loaded at run time (see bundle()). The list editor's gazetteer,
-packed as the data, goes after the data, unpacked when the editor first
-needs it.
+nothing else is loaded at run time but the editor's part (see bundle()).
 """
 import base64
 import gzip
@@ -69,18 +72,26 @@ def imported_names(names, path):
 
 
 def bundle(entry):
+    """The page's script from its ES modules (see bundle_with())."""
+    return bundle_with(entry)[0]
+
+
+def bundle_with(entry, shared=(), wrapper="(() => {"):
     """The ES module `entry` and the modules it imports as one classic script:
     each module's body in a function of its own, run once, in the order of
     their imports, its exports returned; an import a constant taken from them.
     Exports are declarations (function, const, class), so that a constant
     stands for them as the live binding would; modules import one another
-    without cycles."""
+    without cycles. The modules in `shared` are not bundled: they are the
+    page's own, which its script hands on (globalThis.zarvModules) to a part
+    loaded later, so that both use the same module, state and all. Returns
+    the script and the modules bundled."""
     folder = os.path.dirname(os.path.abspath(entry))
     order = []
     visiting = []
 
     def visit(path):
-        if path in order:
+        if path in order or path in shared:
             return
         if path in visiting:
             sys.exit("make_page.py: modules import each other: %s" % " -> ".join(visiting + [path]))
@@ -92,12 +103,15 @@ def bundle(entry):
         order.append(path)
 
     visit(os.path.abspath(entry))
-    parts = ['"use strict";', "(() => {"]
+    parts = ['"use strict";', wrapper]
     for path in order:
         text = script_text(path)
 
         def taken(match):
-            source = module_name(os.path.normpath(os.path.join(os.path.dirname(path), match.group(3))), folder)
+            imported = os.path.normpath(os.path.join(os.path.dirname(path), match.group(3)))
+            source = module_name(imported, folder)
+            if imported in shared:
+                source = "globalThis.zarvModules." + source
             if match.group(2):
                 return "const %s = %s;" % (match.group(2), source)
             return "const { %s } = %s;" % (imported_names(match.group(1), path), source)
@@ -115,11 +129,32 @@ def bundle(entry):
         else:
             parts.append("// %s\nconst %s = (() => {\n%s\nreturn { %s };\n})();" %
                          (name, module_name(path, folder), body.strip(), ", ".join(exports)))
+    if not shared:
+        modules = [module_name(path, folder) for path in order[:-1]]
+        parts.append("globalThis.zarvModules = { %s };" % ", ".join(modules))
     parts.append("})();")
     script = "\n".join(parts)
     if re.search(r"</script", script, re.IGNORECASE):
         sys.exit("make_page.py: the page's script holds </script and cannot stand in the page")
-    return script
+    return script, order
+
+
+def editor_part(folder, shared, gazetteer):
+    """The list editor's part, a file beside the page: its modules (those
+    the page's script does not hold) and the gazetteer. Run, it registers the
+    editor (globalThis.zarvEditorPart), and puts itself and the gazetteer
+    into the page, where a copy of the page made from then on takes them
+    along (page/sharing.js): such a copy needs no file beside it."""
+    places = json.dumps(json.load(open(gazetteer, encoding="utf-8")), ensure_ascii=False, separators=(",", ":"))
+    script, _ = bundle_with(os.path.join(folder, "page", "editor_part.js"), shared,
+                       "(function zarvEditorPart() {\nif (globalThis.zarvEditorPart) return;\n"
+                       "const zarvGazetteer = %s;" % json.dumps(packed(places.encode("utf-8"))))
+    return script + "\n"
+
+
+def page_script(folder):
+    """The page's script, and the modules it holds."""
+    return bundle_with(os.path.join(folder, "page", "main.js"))
 
 
 def with_teacher(shell, folder):
@@ -131,7 +166,7 @@ def with_teacher(shell, folder):
     if re.search(r"</style", style, re.IGNORECASE):
         sys.exit("make_page.py: teacher.css holds </style")
     panels = open(os.path.join(folder, "teacher.html"), encoding="utf-8").read().strip()
-    script = bundle(os.path.join(folder, "page", "main.js"))
+    script, _ = page_script(folder)
     shell = shell.replace(TEACHER_STYLE_MARK, "<style>\n%s\n</style>" % style.strip())
     shell = shell.replace(TEACHER_MARK, panels)
     return shell.replace(PAGE_SCRIPT_MARK, "<script>\n%s\n</script>" % script)
@@ -160,15 +195,17 @@ def main():
               '<script>\n%s\n</script>\n'
               '<script type="application/octet-stream" id="zarv-data" data-files="%s">%s</script>'
               % (packed(module), code.strip(), " ".join(files), packed(data)))
-    if gazetteer:
-        # Compact JSON: the editor reads it whole.
-        places = json.dumps(json.load(open(gazetteer, encoding="utf-8")), ensure_ascii=False, separators=(",", ":"))
-        script += ('\n<script type="application/octet-stream" id="zarv-gazetteer">%s</script>'
-                   % packed(places.encode("utf-8")))
     page = shell.replace(MARK, script)
-    with open(out_path + ".part", "w", encoding="utf-8") as out:
-        out.write(page)
-    os.replace(out_path + ".part", out_path)
+    written = [(out_path, page)]
+    if gazetteer:
+        folder = os.path.dirname(shell_path)
+        _, shared = page_script(folder)
+        written.append((os.path.join(os.path.dirname(out_path), "editor.js"),
+                        editor_part(folder, set(shared), gazetteer)))
+    for path, text in written:
+        with open(path + ".part", "w", encoding="utf-8") as out:
+            out.write(text)
+        os.replace(path + ".part", path)
 
 
 if __name__ == "__main__":

@@ -132,4 +132,19 @@ std::string claimed_keys_text(std::string_view names)
     return PageMessageText(claimed_keys_message).texts(keys).done();
 }
 
+std::string screen_text_text(std::string_view cells)
+{
+    std::vector<std::string> rows;
+    for (std::size_t from = 0; from < cells.size();) {
+        const std::size_t end = std::min(cells.find('\n', from), cells.size());
+        std::string_view row = cells.substr(from, end - from);
+        while (!row.empty() && row.back() == ' ') {
+            row.remove_suffix(1);
+        }
+        rows.emplace_back(row);
+        from = end + 1;
+    }
+    return PageMessageText(screen_text_message).texts(rows).done();
+}
+
 } // namespace zarv

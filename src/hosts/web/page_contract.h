@@ -59,6 +59,11 @@ inline constexpr PageField list_in_use_fields[] = {
     {"question", PageFieldKind::text}, {"region", PageFieldKind::text}, {"file", PageFieldKind::text},
     {"places", PageFieldKind::places}};
 inline constexpr PageMessage list_in_use_message{"listInUse", list_in_use_fields};
+// The screen's text, row by row as the PC's text grid holds it (UTF-8,
+// trailing blanks dropped), whenever a character of it changed: what the
+// page's reader passes on to a screen reader.
+inline constexpr PageField screen_text_fields[] = {{"rows", PageFieldKind::texts}};
+inline constexpr PageMessage screen_text_message{"screenText", screen_text_fields};
 // clang-format on
 
 // A key as the page queues it for the program: this letter, then the
@@ -96,6 +101,9 @@ std::string quiz_ended_text(std::string_view ending, std::string_view csv_rows);
 std::string page_state_text(std::string_view state, int exit_status);
 // `names`: a name a line, as page_claimed_keys (key_table.h) gives them.
 std::string claimed_keys_text(std::string_view names);
+
+// `cells`: the screen's rows as cells_text (screen_text.h) gives them.
+std::string screen_text_text(std::string_view cells);
 
 // Tells the page's script a message (the browser build's page_tell.cpp).
 void tell_page(const PageMessage& message, const std::string& text);

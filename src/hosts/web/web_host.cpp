@@ -11,6 +11,7 @@
 
 #include "hosts/keys/key_table.h"
 #include "hosts/pictures/display_palette.h"
+#include "hosts/text/screen_text.h"
 #include "hosts/web/page_contract.h"
 #include "hosts/web/page_data.h"
 #include "platform/machine.h"
@@ -238,6 +239,28 @@ void WebHost::present(const Machine& machine)
     for (const CanvasRect& band : frame_.changed_bands()) {
         page_show(frame_.rgba(), band.x, band.y, band.width, band.height);
     }
+    tell_screen_text(machine.console);
+}
+
+// The screen's characters as the page's reader gets them, whenever one of
+// them changed (the lines drawn over the text leave them as they are).
+void WebHost::tell_screen_text(const Console& console)
+{
+    const bool graphics = console.mode == ScreenMode::graphics;
+    std::string cells;
+    if (graphics) {
+        cells.assign(console.graphics_cells.begin(), console.graphics_cells.end());
+    } else {
+        for (const TextCell& cell : console.text.cells) {
+            cells += static_cast<char>(cell.character);
+        }
+    }
+    cells += graphics ? 'g' : 't';
+    if (cells == told_cells_) {
+        return;
+    }
+    told_cells_ = std::move(cells);
+    tell_page(screen_text_message, screen_text_text(cells_text(console)));
 }
 
 // The data files come after the code in the page, and are unpacked once the

@@ -47,6 +47,7 @@ public:
 
 private:
     void present(const Machine& machine);
+    void tell_screen_text(const Console& console);
     void take_page_keys(Machine& machine);
     void replay_script(Machine& machine);
     void wait_for_data(Machine& machine);
@@ -56,6 +57,7 @@ private:
     long polls_since_yield_ = 0;
     bool data_ready_ = false;
     CanvasFrame frame_;
+    std::string told_cells_; // the characters last told to the page, and the screen's mode
 };
 
 } // namespace zarv

@@ -13,6 +13,7 @@ test("the picture's box in the room it has", () => {
     [390, 600, 1, 388, 291, false, false], // below one: smoothed down, a multiple of 4 wide
     [390, 600, 3, 1168 / 3, 876 / 3, false, true], // a phone's 3 display pixels a CSS pixel
     [1, 1, 1, 4, 3, false, false], // never smaller than 4 x 3
+    [737, 390, 3, 520, 390, false, true], // a phone on its side: twice would leave a sixth and more unused
   ];
   for (const [roomWidth, roomHeight, ratio, width, height, whole, sharp] of cases) {
     assert.deepEqual(pictureBox(roomWidth, roomHeight, ratio), { width, height, whole, sharp },

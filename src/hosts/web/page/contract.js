@@ -16,6 +16,8 @@ export const messages = {
   // The list the program plays, as its list reader read it (page_lists.h):
   // its places [name, x, y].
   listInUse: { question: "text", region: "text", file: "text", places: "places" },
+  // The screen's text rows, whenever a character changed (reader.js).
+  screenText: { rows: "texts" },
 };
 
 // What the program asks of the page, by name: the page object's functions

@@ -37,5 +37,14 @@ export function panelSwitch(switchId, panelId, stored, store) {
     show(panel.hidden);
     store(panelId + "-open", panel.hidden ? null : "1");
   });
+  // Escape inside the panel closes it, and never reaches the quiz behind it.
+  panel.addEventListener("keydown", event => {
+    if (event.key !== "Escape") return;
+    event.preventDefault();
+    event.stopPropagation();
+    show(false);
+    store(panelId + "-open", null);
+    $("picture").focus({ preventScroll: true });
+  });
   if (stored(panelId + "-open") === "1") show(true);
 }

@@ -20,8 +20,9 @@ export function keyPress(event, claimed) {
 }
 
 // Starts taking keys from `document`, taps from the touch pad `pad` and
-// from the picture `picture`.
-export function startKeys(document, pad, picture) {
+// from the picture `picture`. `askBeforeEsc(send)`, where given, may keep
+// the pad's Esc back until the player confirms it (stop_question.js).
+export function startKeys(document, pad, picture, askBeforeEsc = () => false) {
   const queue = [];
   let claimed = new Set();
   let stopped = false;
@@ -35,7 +36,10 @@ export function startKeys(document, pad, picture) {
   pad.addEventListener("pointerdown", event => event.preventDefault());
   pad.addEventListener("click", event => {
     const button = event.target.closest("button[data-key]");
-    if (button && !stopped) queue.push(keyEntry("tap", button.dataset.key));
+    if (!button || stopped) return;
+    const entry = keyEntry("tap", button.dataset.key);
+    if (button.dataset.key === "Esc" && askBeforeEsc(() => queue.push(entry))) return;
+    queue.push(entry);
   });
   // A tap on the picture is "Verder": any key.
   picture.addEventListener("click", () => {

@@ -41,8 +41,11 @@ export function listName(name) {
   return plain || "lijst-uit-de-link.txt";
 }
 
-export function listLink(href, bytes, name) {
-  return plainAddress(href) + "#lijst=" + base64url(bytes) + "&naam=" + encodeURIComponent(name);
+// `contrast`: the link opens with the contrast palette too (?palette=,
+// which the program reads).
+export function listLink(href, bytes, name, contrast = false) {
+  return plainAddress(href) + (contrast ? "?palette=contrast" : "") + "#lijst=" + base64url(bytes) + "&naam=" +
+    encodeURIComponent(name);
 }
 
 // The page plays a list from its address: a new address, a new game.

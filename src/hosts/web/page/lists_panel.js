@@ -46,8 +46,12 @@ export function startListsPanel(window, editor) {
   function showInUse() {
     $("list-in-use").hidden = !inUse;
     $("list-intro").hidden = !!inUse;
+    $("list-note").hidden = !inUse;
     if (!inUse) return;
     const list = inUse.list;
+    // Beside the picture as well, where the pupil who opened the link sees it.
+    $("list-note").replaceChildren("Je speelt met de lijst ", element("strong", { textContent: list.file }), ". " +
+      regionHint(list.region));
     $("list-in-use-text").replaceChildren("De quiz speelt nu met de lijst ",
       element("strong", { textContent: list.file }),
       `: „${list.question}”, ${list.places.length} plaatsen op de kaart van ${regionLabel(list.region)}. ` +

@@ -8,6 +8,12 @@ import { screen as size } from "./facts.js";
 // other canvas; a larger one is copied.
 const mostDoubledHere = size.width * 16;
 
+// The page's own column beside the picture, in display pixels (at 100 %
+// zoom: as wide as the touch pad with its margins at 200 %), and in CSS
+// pixels with a panel of the teacher's open.
+const sideRoom = 320;
+const panelRoom = 30 * 16 + 24;
+
 // Starts the picture on the page's canvases: #screen holds the screen as the
 // program drew it, for whoever reads it back. It is shown for the first frame
 // only (drawing that once more would delay it), so that the browser has
@@ -68,9 +74,34 @@ export function startPicture(document, window) {
     inView = wanted;
     for (const canvas of [screen, plain, view]) canvas.hidden = canvas !== inView;
   }
+  // Beside the picture (in landscape) the page's own column gets what the
+  // picture leaves it, and the picture is sized first, in the display's
+  // pixels: from the room less sideRoom of them, which the column takes at
+  // 100 % zoom. So a zoomed-in page (or a phone on its side) makes the
+  // column's buttons larger, not the picture smaller; an open panel of the
+  // teacher's gets the room it needs. Standing, the picture has the whole
+  // width, and the column what is left below it.
+  const side = $("side");
+  const body = document.body;
+  const landscape = window.matchMedia("(orientation: landscape)");
   function fit() {
-    const room = stage.getBoundingClientRect();
-    const box = pictureBox(room.width, room.height, window.devicePixelRatio || 1);
+    const ratio = window.devicePixelRatio || 1;
+    let room = stage.getBoundingClientRect();
+    if (landscape.matches) {
+      const style = window.getComputedStyle(body);
+      const width = body.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const height = body.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+      let reserve = sideRoom / ratio;
+      if (side.querySelector(".panel:not([hidden])")) reserve = Math.max(reserve, Math.min(panelRoom, width / 2));
+      room = { width: width - reserve, height };
+      const box = pictureBox(room.width, room.height, ratio);
+      side.style.width = width - box.width + "px";
+      side.style.maxWidth = "none";
+    } else {
+      side.style.width = "";
+      side.style.maxWidth = "";
+    }
+    const box = pictureBox(room.width, room.height, ratio);
     picture.style.width = box.width + "px";
     picture.style.height = box.height + "px";
     screen.classList.toggle("whole", box.whole);
@@ -78,9 +109,28 @@ export function startPicture(document, window) {
     sharpWanted = box.sharp;
     if (inView !== screen) bringIntoView();
   }
-  // Sized whenever the room for it changes, the first layout included.
-  new window.ResizeObserver(fit).observe(stage);
-  window.addEventListener("resize", fit);
+  // Sized whenever the room for it changes, the first layout included: at
+  // once the first time (before the first paint), from then on at the next
+  // frame, so that the column's new width is not a change of the room
+  // within the same observation.
+  let fitted = false;
+  let fitting = false;
+  const fitSoon = () => {
+    if (!fitted) {
+      fitted = true;
+      fit();
+      return;
+    }
+    if (fitting) return;
+    fitting = true;
+    window.requestAnimationFrame(() => {
+      fitting = false;
+      fit();
+    });
+  };
+  const observer = new window.ResizeObserver(fitSoon);
+  for (const element of [body, stage, ...side.querySelectorAll(".panel")]) observer.observe(element);
+  window.addEventListener("resize", fitSoon);
 
   return {
     show(buffer, pointer, x, y, width, height) {

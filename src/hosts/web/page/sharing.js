@@ -1,6 +1,7 @@
 // A list passed on: as a link to this page with the list in its address,
 // or as a copy of this page with the list inside.
 import { $, download, element, fileName } from "./dom.js";
+import { editorPart } from "./editor_loader.js";
 import { base64url, listLink } from "./links.js";
 
 // This page as it came, up to the page's script: the start of a copy of the
@@ -23,7 +24,8 @@ function showLinkBox(link, note) {
 }
 
 export function shareLink(bytes, name) {
-  const link = listLink(location.href, bytes, name);
+  // As the teacher has set the page: with Contrast, if it is on.
+  const link = listLink(location.href, bytes, name, $("contrast-switch").getAttribute("aria-pressed") === "true");
   const use = location.protocol === "file:" ? "Deze link werkt alleen op deze computer: zet de pagina op de " +
     "website van de school en maak daar de link." : "Wie de link opent, speelt meteen met de lijst.";
   showLinkBox(link, "Kopieer de link uit het vak. " + use);
@@ -56,7 +58,10 @@ function pageCopy(bytes, name) {
   return "<!doctype html>\n" + copy.outerHTML;
 }
 
-export function downloadPage(bytes, name) {
+// With the list editor's part in it where it can be had (editor_loader.js),
+// so that the copy needs no file beside it.
+export async function downloadPage(bytes, name) {
+  await editorPart(document).catch(error => console.warn(error));
   const page = pageCopy(bytes, name);
   const pageName = "zarv-quiz-" + fileName(name.replace(/\.txt$/i, ""), "lijst") + ".html";
   download(new TextEncoder().encode(page), pageName, "text/html");

@@ -7,7 +7,7 @@
 // tells it its `messages` (contract.js).
 import { pendingList } from "./contract.js";
 import { $ } from "./dom.js";
-import { startEditor } from "./editor.js";
+import { lazyEditor } from "./editor_loader.js";
 import { fromBase64url, hashList, listName, restartOnNewAddress } from "./links.js";
 import { startListsPanel } from "./lists_panel.js";
 import { programStarted } from "./program.js";
@@ -38,7 +38,7 @@ export function startTeacher(window, page) {
   }
   restartOnNewAddress(window);
   startResultsPanel(window);
-  const lists = startListsPanel(window, startEditor(window, page));
+  const lists = startListsPanel(window, lazyEditor(window, page));
 
   let pending; // undefined until the program asks
   return {
