@@ -295,6 +295,45 @@ TEST(FramePacer, UnthrottledItShowsAFrameWhenOneIsDueAndNeverSleeps)
     EXPECT_TRUE(pacer.events_due());
 }
 
+// The rest of a frame on a fake clock whose waits end at the next event.
+TEST(FramePacer, TheRestOfAFrameIsWaitedOffAndAKeyEndsItAtOnce)
+{
+    struct Case {
+        const char* name;
+        double until;
+        std::vector<double> events; // when they come
+        std::vector<bool> keys;     // whether each brings a key
+        std::vector<int> waits_ms;
+        double ends_at;
+    };
+    const Case cases[] = {
+        {"no event: the rest, and its last part of a millisecond", 0.0205, {}, {}, {20, 1}, 0.021},
+        {"a mouse event does not shorten the frame", 0.0205, {0.005}, {false}, {20, 15, 1}, 0.021},
+        {"a key ends it at once", 0.0205, {0.005, 0.010}, {false, true}, {20, 15}, 0.010},
+        {"a frame already over waits not at all", -1.0, {}, {}, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        double time = 0;
+        std::size_t next = 0;
+        std::vector<int> waits;
+        wait_off_frame(
+            c.until, [&] { return time; },
+            [&](int ms) {
+                waits.push_back(ms);
+                const double end = time + ms / 1000.0;
+                if (next < c.events.size() && c.events[next] <= end) {
+                    time = c.events[next];
+                    return true;
+                }
+                time = end;
+                return false;
+            },
+            [&] { return c.keys[next++]; });
+        EXPECT_EQ(waits, c.waits_ms) << c.name;
+        EXPECT_NEAR(time, c.ends_at, 1e-9) << c.name;
+    }
+}
+
 TEST(FramePacer, SpeedOptions)
 {
     PaceSettings pace;
