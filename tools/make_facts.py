@@ -65,7 +65,13 @@ def module(facts):
              "export const marker = { size: %d, centreOffset: %d, xorColour: %d };" % (
                  marker["size_px"], marker["centre_offset_px"], marker["xor_colour"]),
              "export const markerSpacing = %d;" % facts["marker_spacing_px"],
-             "export const water = %d;" % facts["water_colour"], ""]
+             "export const water = %d;" % facts["water_colour"],
+             "// Each region as the results file names it, with its place files.",
+             "export const regions = ["]
+    for region in facts["regions"]:
+        lines.append("  { label: %s, countryFile: %s, cityFile: %s }," % tuple(
+            json.dumps(region[field], ensure_ascii=False) for field in ("label", "country_file", "city_file")))
+    lines += ["];", ""]
     return "\n".join(lines)
 
 

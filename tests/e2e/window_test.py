@@ -354,23 +354,33 @@ def on_a_full_disk(folder, report, keep=""):
     return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report, keep]
 
 
+def window_on_a_full_disk(binary, work, env, folder, report, keep, args):
+    """The window started on a full disk (on_a_full_disk), and its window;
+    None, said as skipped, where no tmpfs can be mounted."""
+    program = subprocess.Popen(on_a_full_disk(folder, report, keep) +
+                               [binary, "--clock", "00:00:01.50", "--scale", "1", *args],
+                               cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        window = window_of(env, timeout=10)
+    except SystemExit:
+        finish(program)
+        print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+        return None
+    time.sleep(0.3)
+    return program, window
+
+
 def writes_onto_a_full_disk(binary, work, env):
     """F12 and --record onto a full disk: both reported, nothing left behind,
     and the next F12 fails the same way instead of moving on to a new name."""
     folder = tempfile.mkdtemp(prefix="zarv-full-")
     report = folder + ".names"
     try:
-        program = subprocess.Popen(on_a_full_disk(folder, report) +
-                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--screenshot-dir", folder,
-                                    "--record", os.path.join(folder, "session.keys")],
-                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            window = window_of(env, timeout=10)
-        except SystemExit:
-            finish(program)
-            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+        started = window_on_a_full_disk(binary, work, env, folder, report, "",
+                                        ["--screenshot-dir", folder, "--record", os.path.join(folder, "session.keys")])
+        if started is None:
             return
-        time.sleep(0.3)
+        program, window = started
         send(env, window, "F12")
         check(window_name(env, window).startswith("ZARV Quiz - Schermafdruk mislukt"),
               "F12 on a full disk: the title says the screenshot failed")
@@ -396,17 +406,11 @@ def results_onto_a_full_disk(binary, work, env):
     folder = tempfile.mkdtemp(prefix="zarv-full-")
     report = folder + ".csv"
     try:
-        program = subprocess.Popen(on_a_full_disk(folder, report, "uitslag.csv") +
-                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--results",
-                                    os.path.join(folder, "uitslag.csv")],
-                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            window = window_of(env, timeout=10)
-        except SystemExit:
-            finish(program)
-            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+        started = window_on_a_full_disk(binary, work, env, folder, report, "uitslag.csv",
+                                        ["--results", os.path.join(folder, "uitslag.csv")])
+        if started is None:
             return
-        time.sleep(0.3)
+        program, window = started
         send(env, window, "space", "3", "1", "a", "space", "Escape")
         time.sleep(0.5)
         check(window_name(env, window) == "ZARV Quiz - resultaten worden niet bewaard",
@@ -422,8 +426,8 @@ def results_onto_a_full_disk(binary, work, env):
         send_last(env, window, "x")
         _, err = finish(program)
         rows = open(report, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(report) else []
-        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("datum en tijd,") and
-              all(row.endswith(",gestopt met Esc") for row in rows[1:3]),
+        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("\ufeffdatum en tijd,") and
+              all(row.endswith(",gestopt met Esc,,kiezen") for row in rows[1:3]),
               "results: both quizzes are written once there is room (%s: %r %s)" %
               (program.returncode, rows, err.strip()[-200:]))
     finally:
@@ -635,8 +639,8 @@ def a_list_and_its_results(binary, work, env):
     _, err = finish(program)
     check(program.returncode == 0, "the list's session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
     rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
-    check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
-          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
+    check(len(rows) == 3 and rows[0].startswith("\ufeffdatum en tijd,") and
+          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc,,kiezen") and rows[2] == "",
           "the results file holds the header and the answer given (%r)" % rows)
 
 
@@ -673,8 +677,8 @@ def ended_within_a_run(binary, data, env):
             check(ended and program.returncode == status,
                   "%s within a quiz: the program ends with %s (%s: %s)" % (what, status, program.returncode, err[-200:]))
             rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
-            check(len(rows) == 4 and rows[0].startswith("datum en tijd,") and
-                  all(row.endswith(",onderbroken") for row in rows[1:3]) and rows[3] == "",
+            check(len(rows) == 4 and rows[0].startswith("\ufeffdatum en tijd,") and
+                  all(row.endswith(",onderbroken,,kiezen") for row in rows[1:3]) and rows[3] == "",
                   "%s within a quiz: the answered rows are written, as onderbroken (%r)" % (what, rows))
         finally:
             if server.poll() is None:

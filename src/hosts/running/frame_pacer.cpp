@@ -1,6 +1,7 @@
 // Frame pacing.
 #include "hosts/running/frame_pacer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -98,6 +99,21 @@ bool FramePacer::events_due()
     }
     last_events_ = now;
     return true;
+}
+
+void wait_off_frame(double until, const std::function<double()>& now, const std::function<bool(int)>& wait_for_event,
+                    const std::function<bool()>& key_came)
+{
+    for (;;) {
+        const double left = until - now();
+        if (left <= 0) {
+            return;
+        }
+        const int wait_ms = std::max(1, static_cast<int>(left * 1000.0));
+        if (wait_for_event(wait_ms) && key_came()) {
+            return;
+        }
+    }
 }
 
 } // namespace zarv

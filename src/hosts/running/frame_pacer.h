@@ -4,6 +4,7 @@
 // each displayed frame and the rest of the frame is slept off.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zarv {
@@ -52,5 +53,13 @@ private:
     double next_frame_ = 0;
     double last_events_ = 0;
 };
+
+// The rest of a frame waited off on a host's events, until `until` on
+// `now()`: `wait_for_event(ms)` waits at most `ms` milliseconds (never less
+// than 1) and says whether an event came, and `key_came()`, asked after each
+// event, ends the wait early: a key is taken at once instead of at the end of
+// the frame, where other events (the mouse, say) do not shorten it.
+void wait_off_frame(double until, const std::function<double()>& now, const std::function<bool(int)>& wait_for_event,
+                    const std::function<bool()>& key_came);
 
 } // namespace zarv

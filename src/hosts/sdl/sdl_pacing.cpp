@@ -3,8 +3,6 @@
 // events. FramePacer decides; this carries it out.
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "hosts/running/real_clock.h"
 #include "hosts/sdl/sdl_host.h"
 #include "platform/machine.h"
@@ -16,24 +14,18 @@ double SdlHost::now()
     return steady_seconds();
 }
 
-// The rest of a frame is waited off on the window's events: a key that comes
-// in is taken at once instead of at the end of the frame; other events (the
-// mouse, say) do not shorten the frame.
+// The rest of a frame is waited off on the window's events.
 void SdlHost::sleep_until(double when)
 {
-    for (;;) {
-        const double left = when - steady_seconds();
-        if (left <= 0) {
-            return;
-        }
-        const int wait_ms = std::max(1, static_cast<int>(left * 1000.0));
-        if (SDL_WaitEventTimeout(nullptr, wait_ms) != 0 && machine_ != nullptr) {
-            pump_events(*machine_);
-            if (!machine_->keyboard.queue.empty()) {
-                return;
+    wait_off_frame(
+        when, steady_seconds, [](int ms) { return SDL_WaitEventTimeout(nullptr, ms) != 0; },
+        [this] {
+            if (machine_ == nullptr) {
+                return false;
             }
-        }
-    }
+            pump_events(*machine_);
+            return !machine_->keyboard.queue.empty();
+        });
 }
 
 void SdlHost::on_poll(Machine& machine)
