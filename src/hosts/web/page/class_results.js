@@ -119,12 +119,12 @@ const rowKey = values => [pupilKey(values[11]), ...values.slice(0, 11), values[1
 
 // The rows of all files, each once (a pupil who hands in the page's file
 // twice, a file opened twice), in the order they were played; and what each
-// file gave.
+// file gave. A file given with a problem (too big to read) is passed over.
 export function mergeFiles(files) {
   const seen = new Set();
   const rows = [];
   const read = files.map(file => {
-    const result = readResultsFile(file.text, file.name);
+    const result = file.problem ? file : readResultsFile(file.text, file.name);
     if (result.problem) return { name: file.name, problem: result.problem };
     let added = 0;
     for (const values of result.rows) {
