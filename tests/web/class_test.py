@@ -84,7 +84,8 @@ def expected_pupils(rows):
             score = "%d van %d goed" % (q["right"], q["asked"])
             if q["ending"] != "afgemaakt":
                 score += " · " + q["ending"]
-            lines.append(([name, str(len(quizzes))] if i == 0 else []) +
+            count = "1 quiz" if len(quizzes) == 1 else "%d quizzen" % len(quizzes)
+            lines.append(([name, count] if i == 0 else []) +
                          [shown_time(date_time), "%s · %s" % (region, kind(region, place_file)), mode, score])
         table.append(lines)
     return table
@@ -148,13 +149,15 @@ def main():
         check(len(shown["files"]) == 3 and not any("geen bestand" in f for f in shown["files"]),
               "the three files are read: %s" % shown["files"])
         want_pupils = expected_pupils(rows)
-        check(shown["pupils"] == want_pupils, "per pupil, each quiz with its date, quiz, mode and score:\n%s\n%s" %
-              (shown["pupils"], want_pupils))
+        check(shown["pupils"] == want_pupils, "per pupil, each quiz with its date, quiz, mode and score%s" %
+              ("" if shown["pupils"] == want_pupils else ":\n%s\nexpected\n%s" % (shown["pupils"], want_pupils)))
         want_places = expected_places(rows)
         got_places = [[p, k, int(a), int(w)] for p, k, a, w in shown["hardest"] + shown["others"]]
-        check(sorted(got_places) == sorted(want_places) and len(shown["hardest"]) == min(HARDEST, len(want_places)),
-              "per place, the pupils asked and the pupils wrong, %d of them first:\n%s\n%s" %
-              (HARDEST, got_places, sorted(want_places)))
+        same = sorted(got_places) == sorted(want_places)
+        check(same and len(shown["hardest"]) == min(HARDEST, len(want_places)),
+              "per place, the pupils asked and the pupils wrong, %d of the %d first%s" %
+              (len(shown["hardest"]), len(want_places),
+               "" if same else ":\n%s\nexpected\n%s" % (sorted(got_places), sorted(want_places))))
         check(hardest_first(got_places) and got_places[0][3] == max(p[3] for p in want_places),
               "the hardest places first: %s" % got_places[:3])
 

@@ -41,16 +41,20 @@ async function shoot(page, name) {
   await page.goto(plan.url + plan.page_query);
   await waitForState(page, ["ended", "script-done"]);
   if (await page.isHidden("#results")) await page.click("#results-switch");
+  // In a folder of its own, under the name the page gave it.
   const file = await downloaded(page, "#results-csv");
-  result.page_file = join(plan.out, "page-" + file.name);
+  mkdirSync(join(plan.out, "pupil"));
+  result.page_file = join(plan.out, "pupil", file.name);
   copyFileSync(file.path, result.page_file);
-  result.page_file_name = file.name;
   await page.context().close();
 }
 
 // The class's files in the panel.
 const tables = page => page.evaluate(() => {
-  const texts = row => [...row.children].map(cell => cell.textContent);
+  // A pupil's cell: the name, and how many quizzes; a date: the day and the time.
+  const texts = row => [...row.children].flatMap(cell => cell.tagName === "TH" && cell.querySelector(".count")
+    ? [cell.querySelector("strong").textContent, cell.querySelector(".count").textContent]
+    : [cell.classList.contains("when") ? cell.innerText.replace("\n", " ") : cell.textContent]);
   return {
     hardest: [...document.querySelectorAll("#klas-hardest tbody tr")].map(texts),
     others: [...document.querySelectorAll("#klas-places tbody tr")].map(texts),
@@ -85,6 +89,12 @@ const tables = page => page.evaluate(() => {
   result.merged_again = await downloaded(page, "#klas-csv");
   await page.evaluate(() => document.getElementById("klas").scrollIntoView());
   await shoot(page, "class-overview");
+  // The whole panel, on a screen tall enough for it.
+  if (plan.shots) {
+    await page.setViewportSize({ width: 1800, height: 1750 });
+    await page.locator("#klas").screenshot({ path: join(plan.shots, "class-overview-panel.png") });
+    await page.setViewportSize({ width: 1366, height: 768 });
+  }
   // Printed from the panel's own button: the panel alone.
   await page.evaluate(() => {
     window.print = () => {};
@@ -99,7 +109,19 @@ const tables = page => page.evaluate(() => {
                      buttons: await shown("#klas .buttons"), hardest: await shown("#klas-hardest"),
                      width: await page.evaluate(() => document.getElementById("klas").getBoundingClientRect().width) };
   await shoot(page, "class-overview-printed");
-  if (plan.shots) await page.pdf({ path: join(plan.shots, "class-overview.pdf"), format: "A4" });
+  if (plan.shots) {
+    // Making a PDF ends with the browser's afterprint: the button, hidden
+    // on paper, asks again.
+    const print = () => page.evaluate(() => document.getElementById("klas-print").click());
+    await print();
+    await page.pdf({ path: join(plan.shots, "class-overview.pdf"), format: "A4" });
+    await print();
+    // The sheet as the PDF lays it out: A4's width at 96 CSS pixels an inch,
+    // less the printer's margins.
+    await page.setViewportSize({ width: 718, height: 1047 });
+    await shoot(page, "class-overview-a4");
+    await page.setViewportSize({ width: 1366, height: 768 });
+  }
   await page.emulateMedia({ media: "screen" });
   await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
   await page.emulateMedia({ media: "print" });

@@ -40,11 +40,13 @@ function pupilsBodies(pupils) {
   return pupils.map(pupil => element("tbody", { className: "pupil" }, ...pupil.quizzes.map((quiz, i) => {
     const line = element("tr", {});
     if (i === 0) {
-      line.append(cell("th", pupil.name, { rowSpan: pupil.quizzes.length, scope: "rowgroup" }),
-                  cell("td", pupil.quizzes.length, { rowSpan: pupil.quizzes.length, className: "number" }));
+      line.append(element("th", { rowSpan: pupil.quizzes.length, scope: "rowgroup" },
+                          cell("strong", pupil.name), element("br"),
+                          cell("span", quizzesText(pupil.quizzes.length), { className: "count" })));
     }
-    line.append(cell("td", shownTime(quiz.dateTime)), cell("td", `${quiz.region} · ${quiz.kind}`),
-                cell("td", quiz.mode), cell("td", shownScore(quiz)));
+    const [day, time] = shownTime(quiz.dateTime).split(" ");
+    line.append(element("td", { className: "when" }, day, element("br"), time ?? ""),
+                cell("td", `${quiz.region} · ${quiz.kind}`), cell("td", quiz.mode), cell("td", shownScore(quiz)));
     return line;
   })));
 }
@@ -69,7 +71,7 @@ export function startClassPanel(window) {
     $("klas-others").hidden = others.length === 0;
     $("klas-others-count").textContent = others.length === 1 ? "De andere plaats" : `De andere ${others.length} plaatsen`;
     $("klas-places").replaceChildren(headRow("Plaats", "Kaart", "Gevraagd", "Fout"), placesBody(others));
-    $("klas-pupils").replaceChildren(headRow("Leerling", "Quizzen", "Datum", "Quiz", "Manier", "Score"),
+    $("klas-pupils").replaceChildren(headRow("Leerling", "Datum", "Quiz", "Manier", "Score"),
                                      ...pupilsBodies(pupils));
     $("klas-print-date").textContent = "Gemaakt op " + shownTime(localDateTime(new Date())).split(" ")[0];
     $("klas-csv").disabled = merged.rows.length === 0;
