@@ -113,6 +113,11 @@ std::string list_problem_message(const ListProblem& p, const std::string& name)
 
 std::optional<OwnList> read_list_bytes(const std::string& bytes, const std::string& name, std::string& message)
 {
+    // A page's link may carry more than a file is read of.
+    if (bytes.size() > largest_list_bytes) {
+        message = format_message(tr("cannot read the list %s: %s"), name.c_str(), tr("it is far larger than a list"));
+        return std::nullopt;
+    }
     const std::string mark = "\xEF\xBB\xBF";
     const std::string utf8 = bytes.compare(0, mark.size(), mark) == 0 ? bytes.substr(mark.size()) : bytes;
     std::string cp437;

@@ -175,6 +175,8 @@ TEST(OwnList, BadListsAreRefusedWithAMessageNamingTheLine)
         {"a shipped place file", "3\r\nA,400,9\r\nB,400,20\r\nC,400,30\r\n", "line 1: the first line must hold the question in double quotes"},
         {"a question without quotes", "Welk eiland is dit ?,1\n3\n" + three, "line 1: the first line must hold the question"},
         {"an empty file", "", "line 1: the first line must hold the question"},
+        // From a page's link, which may carry more than a file is read of.
+        {"more than a mebibyte", "\"Q\",1\n3\n" + three + std::string(1 << 20, ' '), "cannot read the list l.txt: it is far larger than a list"},
         {"a question too long", "\"" + std::string(33, 'x') + "\",1\n3\n" + three, "line 1: the question has 33 characters; at most 32 fit"},
         {"the count on the first line", "\"Q\",1,3\n" + three, "line 1: the first line holds the question and the region's key only"},
         {"no count", "\"Q\",1\nTexel,447,95\n", "line 2: here belongs the number of places, a whole number from 1 to 120, not \"Texel\""},

@@ -57,6 +57,8 @@ REFUSALS = [("too-few-names", LIST["bad_file"], "verschillende namen"),
              "Ł"),
             ("four-bytes", '"Welk eiland is dit ?",1\n3\n"Texel \U0001F600",447,95\n"Vlieland",458,76\n'
              '"Terschelling",478,66\n', '"\U0001F600" (U+1F600)'),
+            ("too-long", '"Welk eiland is dit ?",1\n3\nTexel,447,95\nVlieland,458,76\nAmeland,515,36\n' +
+             " " * (1 << 20), "veel groter dan een lijst"),
             ("cut-off", None, "niet compleet")]
 DEVICES = [("phone", 390, 844, True), ("tablet-portrait", 768, 1024, True), ("tablet-landscape", 1024, 768, True),
            ("chromebook", 1366, 768, False)]

@@ -77,6 +77,7 @@ REFUSALS = [
     ("keys-percent-zz", "?keys=%zz"),
     ("keys-nul", "?keys=a%00"),
     ("keys-shot-path", "?keys=shot:../x"),
+    ("keys-waits-too-long", "?keys=" + "wait:1000000%20" * 50),
     ("continue-bad", "?continue=yes"),
     ("palette-bad", "?palette=bright"),
 ]
@@ -341,6 +342,8 @@ def main():
             seen = result["refusals"][name]
             check(seen["state"] == "error" and seen["message"] and seen["message"].startswith("Deze link klopt niet")
                   and not seen["drawn"], "%s: the page refuses to start, and says why: %s" % (query, seen["message"]))
+        waits = result["refusals"]["keys-waits-too-long"]["message"] or ""
+        check("samen te lang" in waits, "a link's waits are bounded together, as it says: %s" % waits)
         old = result["refusals"]["old-browser"]
         check(old["state"] == "error" and old["message"] and "Deze browser kan de quiz niet spelen" in old["message"],
               "a browser without DecompressionStream is told so: %s" % old["message"])

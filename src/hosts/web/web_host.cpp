@@ -182,6 +182,16 @@ bool read_page_options(WebOptions& options, std::string& message)
             message = "„" + shown_token(first_bad_token(*keys)) + "” na keys= is geen toets.";
             return false;
         }
+        // Each wait is bounded, and so are they together: else a link of a
+        // few bytes would hold the page in its replay for minutes.
+        long waits = 0;
+        for (const ScriptItem& item : options.script.items) {
+            waits += item.kind == ScriptItem::Kind::wait ? item.count : 0;
+            if (waits > max_wait_polls) {
+                message = "De wachttijden na keys= zijn samen te lang: samen ten hoogste wait:1000000.";
+                return false;
+            }
+        }
     }
     if (const auto live = page_text("continue")) {
         if (*live != "1" && *live != "0") {

@@ -19,7 +19,8 @@ test("a list's bytes in a link and back, whatever the bytes", () => {
   assert.deepEqual(fromBase64url("-_8"), Uint8Array.of(0xfb, 0xff));
   assert.deepEqual(fromBase64url("- 8"), fromBase64url("++8"));
   assert.equal(fromBase64url("not base64!"), null);
-  assert.equal(fromBase64url("A".repeat(1.5 * (1 << 20))), null); // no list is this large
+  // The program's list reader, not the link, says that a list is too large.
+  assert.equal(fromBase64url("A".repeat(1.5 * (1 << 20))).length, 1.125 * (1 << 20));
 });
 
 test("the list in an address's fragment, and its name", () => {

@@ -18,7 +18,9 @@ export function base64url(bytes) {
 export function fromBase64url(text) {
   try {
     const binary = atob(text.trim().replace(/-/g, "+").replace(/_/g, "/").replace(/ /g, "+"));
-    if (binary.length > 1 << 20) return null; // no list is this large
+    // The program's list reader says when a list is too large; this only
+    // keeps what no address can hold out of memory.
+    if (binary.length > 1 << 24) return null;
     return Uint8Array.from(binary, c => c.charCodeAt(0));
   } catch (error) {
     return null;
