@@ -129,7 +129,7 @@ def main():
         window_file = os.path.join(work, "sanne.csv")
         headless(binary, data, work, WINDOW_KEYS, options=["--results", window_file, "--naam", PUPILS["window"]])
         newer = os.path.join(work, "noor-newer.csv")
-        headless(binary, data, work, OLD_KEYS, options=["--results", newer, "--clock", "00:00:07.30"])
+        headless(binary, data, work, OLD_KEYS, options=["--results", newer])
         old_file = os.path.join(work, OLD_NAME)
         write_old(newer, old_file)
         plan = {"url": "file://" + os.path.join(web_dir, "index.html"), "out": work,

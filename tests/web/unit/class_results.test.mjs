@@ -53,6 +53,11 @@ test("files of every kind read alike: new and old columns, with and without the 
   assert.deepEqual(window.rows[1].slice(9), ["fout", "afgemaakt", "Sanne", "kiezen"]);
   assert.deepEqual(old.rows.map(values => values.slice(4, 6).concat(values.slice(11))),
                    [["Spanje", "Spanje", "Noor", "kiezen"], ["Texel, Den Burg", "=Vlieland", "Noor", "kiezen"]]);
+  // An old file that a newer program added to: the new rows' names count.
+  const added = readResultsFile(OLD + row("2027-01-07 08:30:00", "EUROPA", "zarvlan5.dat", 1, "Polen", "", "", "",
+                                          "Polen", "goed", "afgemaakt", "Noor B.", "aanwijzen"), "noor.csv");
+  assert.deepEqual(added.rows.map(values => values.slice(11)),
+                   [["noor", "kiezen"], ["noor", "kiezen"], ["Noor B.", "aanwijzen"]]);
   // The window's file without --naam: the name is the file's.
   const unnamed = readResultsFile(WINDOW.replace(/,Sanne,/g, ",,"), "bram.csv");
   assert.deepEqual(unnamed.rows.map(values => values[11]), ["bram", "bram", "bram"]);

@@ -85,7 +85,11 @@ export function startClassPanel(window) {
         files.push({ name: file.name, problem: "dit bestand is te groot voor resultaten van de quiz" });
         continue;
       }
-      files.push({ name: file.name, text: new TextDecoder("utf-8").decode(await file.arrayBuffer()) });
+      try {
+        files.push({ name: file.name, text: new TextDecoder("utf-8").decode(await file.arrayBuffer()) });
+      } catch (error) {
+        files.push({ name: file.name, problem: "dit bestand kon niet gelezen worden" });
+      }
     }
     show();
   }
@@ -96,17 +100,22 @@ export function startClassPanel(window) {
     await open([...picker.files]);
     picker.value = "";
   });
-  // Dropped anywhere on the panel; the browser would otherwise open the
-  // file in place of the page.
+  // While the panel is open, files dropped anywhere on the page are the
+  // class's: the browser would otherwise open a file in place of the page.
   const panel = $("klas");
-  panel.addEventListener("dragover", event => {
+  const takesFiles = event => !panel.hidden && event.dataTransfer && [...event.dataTransfer.types].includes("Files");
+  window.addEventListener("dragover", event => {
+    if (!takesFiles(event)) return;
     event.preventDefault();
     panel.classList.add("dropping");
   });
-  panel.addEventListener("dragleave", () => panel.classList.remove("dropping"));
-  panel.addEventListener("drop", event => {
-    event.preventDefault();
+  window.addEventListener("dragleave", event => {
+    if (event.relatedTarget === null) panel.classList.remove("dropping");
+  });
+  window.addEventListener("drop", event => {
     panel.classList.remove("dropping");
+    if (!takesFiles(event)) return;
+    event.preventDefault();
     open([...event.dataTransfer.files]);
   });
   $("klas-csv").addEventListener("click", () => {

@@ -100,11 +100,16 @@ export function readResultsFile(text, fileName) {
   const rows = [];
   let skipped = 0;
   const fromFile = pupilOfFileName(fileName);
+  // An old file that a newer program went on adding to keeps its old
+  // header: its new rows have the two new columns beyond it.
+  const later = names.length;
+  const oldHeader = at[11] < 0 && at[12] < 0;
   for (const fields of lines.slice(1)) {
     if (fields.length === 1 && fields[0] === "") continue;
     if (fields.length === names.length && fields.every((field, i) => field.trim() === names[i])) continue;
-    const values = at.map(i => i < 0 ? "" : unguarded(fields[i] ?? ""));
-    if (fields.length !== names.length || !["goed", "fout"].includes(values[9])) {
+    const newer = oldHeader && fields.length === names.length + 2;
+    const values = at.map((i, n) => unguarded(fields[newer && n >= 11 ? later + n - 11 : i] ?? ""));
+    if ((fields.length !== names.length && !newer) || !["goed", "fout"].includes(values[9])) {
       skipped += 1;
       continue;
     }
