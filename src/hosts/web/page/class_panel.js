@@ -69,7 +69,8 @@ export function startClassPanel(window) {
                                       placesBody(places.slice(0, hardestCount)));
     const others = places.slice(hardestCount);
     $("klas-others").hidden = others.length === 0;
-    $("klas-others-count").textContent = others.length === 1 ? "De andere plaats" : `De andere ${others.length} plaatsen`;
+    $("klas-others-count").textContent = others.length === 1 ? "De andere plaats"
+      : `De andere ${others.length} plaatsen`;
     $("klas-places").replaceChildren(headRow("Plaats", "Kaart", "Gevraagd", "Fout"), placesBody(others));
     $("klas-pupils").replaceChildren(headRow("Leerling", "Datum", "Quiz", "Manier", "Score"),
                                      ...pupilsBodies(pupils));
