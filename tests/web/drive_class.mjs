@@ -66,7 +66,10 @@ const tables = page => page.evaluate(() => {
 {
   const page = await openPage(plan.url);
   await waitForState(page, ["running"]);
+  await page.click("#results-switch");
   await page.click("#klas-switch");
+  // Its code comes with the teacher's part beside the page.
+  await page.waitForSelector("#klas-open:not([disabled])");
   result.empty = await page.isVisible("#klas-empty");
   const files = [plan.window_file, result.page_file, plan.old_file];
   // Two by the picker, the third dropped on the panel.

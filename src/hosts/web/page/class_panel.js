@@ -2,10 +2,12 @@
 // the class, and sees each pupil's quizzes and the places the class finds
 // hardest; printed on its own, or saved as one results file. The files are
 // read in this page only and kept nowhere: a new visit starts empty.
-import { $, download, element, panelSwitch } from "./dom.js";
+//
+// Its code stands in the teacher's part beside the page (editor_part.js),
+// started when the panel is first shown (class_loader.js).
+import { $, download, element } from "./dom.js";
 import { largestFileBytes, mergeFiles, mergedCsv, placeTable, pupilTable } from "./class_results.js";
 import { shownTime } from "./results_panel.js";
-import { store, stored } from "./storage.js";
 
 // The places the class finds hardest, shown first and printed.
 const hardestCount = 10;
@@ -95,6 +97,7 @@ export function startClassPanel(window) {
     show();
   }
 
+  $("klas-open").disabled = false;
   const picker = $("klas-file");
   $("klas-open").addEventListener("click", () => picker.click());
   picker.addEventListener("change", async () => {
@@ -133,7 +136,6 @@ export function startClassPanel(window) {
     files.length = 0;
     show();
   });
-  panelSwitch("klas-switch", "klas", stored, store);
   show();
 }
 

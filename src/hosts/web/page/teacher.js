@@ -4,9 +4,9 @@
 // #lijst= or from inside the page, and an editor to make one. Lists are read
 // by the program's own list reader (page_lists.h), so the page accepts
 // exactly what --list accepts. The Klasoverzicht reads the class's results
-// files, in this page only (class_panel.js). The program asks for its
+// files, in this page only (class_loader.js). The program asks for its
 // pending list and tells it its `messages` (contract.js).
-import { startClassPanel } from "./class_panel.js";
+import { lazyClassPanel } from "./class_loader.js";
 import { pendingList } from "./contract.js";
 import { $ } from "./dom.js";
 import { lazyEditor } from "./editor_loader.js";
@@ -40,7 +40,7 @@ export function startTeacher(window, page) {
   }
   restartOnNewAddress(window);
   startResultsPanel(window);
-  startClassPanel(window);
+  lazyClassPanel(window);
   const lists = startListsPanel(window, lazyEditor(window, page));
 
   let pending; // undefined until the program asks
