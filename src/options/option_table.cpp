@@ -121,16 +121,6 @@ std::span<const OptionRow> option_table()
     return rows;
 }
 
-const OptionRow& option_row(OptionId id)
-{
-    for (const OptionRow& row : rows) {
-        if (row.id == id) {
-            return row;
-        }
-    }
-    std::abort(); // every id has its row: the option tests list them all
-}
-
 const OptionRow* find_option(const std::string& name)
 {
     for (const OptionRow& row : rows) {

@@ -64,8 +64,6 @@ struct OptionRow {
 
 std::span<const OptionRow> option_table();
 
-const OptionRow& option_row(OptionId id);
-
 // The row of the long option `name` (without dashes), or nullptr.
 const OptionRow* find_option(const std::string& name);
 

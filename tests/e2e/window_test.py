@@ -354,23 +354,33 @@ def on_a_full_disk(folder, report, keep=""):
     return ["unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script, "sh", folder, report, keep]
 
 
+def window_on_a_full_disk(binary, work, env, folder, report, keep, args):
+    """The window started on a full disk (on_a_full_disk), and its window;
+    None, said as skipped, where no tmpfs can be mounted."""
+    program = subprocess.Popen(on_a_full_disk(folder, report, keep) +
+                               [binary, "--clock", "00:00:01.50", "--scale", "1", *args],
+                               cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        window = window_of(env, timeout=10)
+    except SystemExit:
+        finish(program)
+        print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+        return None
+    time.sleep(0.3)
+    return program, window
+
+
 def writes_onto_a_full_disk(binary, work, env):
     """F12 and --record onto a full disk: both reported, nothing left behind,
     and the next F12 fails the same way instead of moving on to a new name."""
     folder = tempfile.mkdtemp(prefix="zarv-full-")
     report = folder + ".names"
     try:
-        program = subprocess.Popen(on_a_full_disk(folder, report) +
-                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--screenshot-dir", folder,
-                                    "--record", os.path.join(folder, "session.keys")],
-                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            window = window_of(env, timeout=10)
-        except SystemExit:
-            finish(program)
-            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+        started = window_on_a_full_disk(binary, work, env, folder, report, "",
+                                        ["--screenshot-dir", folder, "--record", os.path.join(folder, "session.keys")])
+        if started is None:
             return
-        time.sleep(0.3)
+        program, window = started
         send(env, window, "F12")
         check(window_name(env, window).startswith("ZARV Quiz - Schermafdruk mislukt"),
               "F12 on a full disk: the title says the screenshot failed")
@@ -396,17 +406,11 @@ def results_onto_a_full_disk(binary, work, env):
     folder = tempfile.mkdtemp(prefix="zarv-full-")
     report = folder + ".csv"
     try:
-        program = subprocess.Popen(on_a_full_disk(folder, report, "uitslag.csv") +
-                                   [binary, "--clock", "00:00:01.50", "--scale", "1", "--results",
-                                    os.path.join(folder, "uitslag.csv")],
-                                   cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            window = window_of(env, timeout=10)
-        except SystemExit:
-            finish(program)
-            print("skipped: no tmpfs can be mounted here (%s)" % program.returncode)
+        started = window_on_a_full_disk(binary, work, env, folder, report, "uitslag.csv",
+                                        ["--results", os.path.join(folder, "uitslag.csv")])
+        if started is None:
             return
-        time.sleep(0.3)
+        program, window = started
         send(env, window, "space", "3", "1", "a", "space", "Escape")
         time.sleep(0.5)
         check(window_name(env, window) == "ZARV Quiz - resultaten worden niet bewaard",

@@ -119,7 +119,6 @@ TEST(OptionTable, NamesLettersAndIdsAreEachOnce)
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
         EXPECT_TRUE(row.letter == 0 || letters.insert(row.letter).second) << row.name;
         EXPECT_EQ(static_cast<int>(row.id), id++) << row.name << ": ids in the table's order, each with its row";
-        EXPECT_EQ(&option_row(row.id), &row);
         EXPECT_EQ(find_option(row.name), &row);
         EXPECT_EQ(row.value == nullptr, row.waarde == nullptr) << row.name;
         EXPECT_TRUE(!row.range || row.value != nullptr) << row.name << ": a range needs a value";
