@@ -240,6 +240,8 @@ int run(int argc, char** argv)
     std::optional<std::string> data_folder;
     std::string list_path;
     std::string results_path;
+    zarv::AskWay ask_way = zarv::AskWay::choose;
+    std::string pupil;
     std::vector<const zarv::OptionRow*> given_options;
     const std::vector<option> getopt_options = long_options();
     const std::string letters = short_options();
@@ -353,6 +355,13 @@ int run(int argc, char** argv)
             break;
         case OptionId::list: list_path = value; break;
         case OptionId::results: results_path = value; break;
+        case OptionId::mode:
+            if (value != "kiezen" && value != "aanwijzen") {
+                return bad_option(format_message(tr("--mode takes kiezen or aanwijzen, not '%s'"), value.c_str()));
+            }
+            ask_way = value == "aanwijzen" ? zarv::AskWay::point : zarv::AskWay::choose;
+            break;
+        case OptionId::naam: pupil = value; break;
         }
     }
     if (optind < argc) {
@@ -432,6 +441,8 @@ int run(int argc, char** argv)
         });
     }
     state->own_list = std::move(list);
+    state->ask_way = ask_way;
+    results.set_pupil(pupil);
     machine->files.directory = zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
     const zarv::ProgramResult result = zarv::run_program(*machine, *state);
     zarv::clear_last_words();

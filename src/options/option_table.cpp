@@ -90,6 +90,18 @@ constexpr OptionRow rows[] = {
      "add a row per answered question to FILE (CSV)",
      "voeg per beantwoorde vraag een regel toe aan BESTAND\n"
      "(CSV)"},
+    {OptionId::mode, "mode", 0, "MODE", "MODUS", OptionHost::both, std::nullopt,
+     "how the quiz asks: name the marked place out of\n"
+     "three (kiezen, the default), or point at the asked\n"
+     "place on the map (aanwijzen: \"Waar ligt ...?\")",
+     "hoe de quiz vraagt: kies de naam van de aangewezen\n"
+     "plaats uit drie (kiezen, standaard), of wijs de\n"
+     "gevraagde plaats aan op de kaart (aanwijzen:\n"
+     "\"Waar ligt ...?\")"},
+    {OptionId::naam, "naam", 0, "NAME", "NAAM", OptionHost::both, std::nullopt,
+     "the pupil's name, in the results file's naam column",
+     "de naam van de leerling, in de kolom naam van het\n"
+     "resultatenbestand"},
     {OptionId::clock, "clock", 0, "HH:MM:SS.CC", "UU:MM:SS.HH", OptionHost::both, std::nullopt,
      "the time of day read for the random seed",
      "de tijd die als begin van het toeval gelezen wordt"},

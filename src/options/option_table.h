@@ -30,6 +30,8 @@ enum class OptionId : uint8_t {
     idle,
     list,
     results,
+    mode,
+    naam,
     clock,
     data,
     help,

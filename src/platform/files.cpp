@@ -178,6 +178,20 @@ std::size_t MemoryByteSource::read(std::span<uint8_t> out)
     return count;
 }
 
+bool file_exists(const FileTable& files, const Text& name)
+{
+    if (name.empty() || name.find('/') != Text::npos || name.find('\\') != Text::npos) {
+        return false;
+    }
+    if (!files.memory_folder) {
+        const std::string path = find_directory_entry(files.directory, name);
+        struct stat info {};
+        return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+    return std::any_of(files.memory_folder->begin(), files.memory_folder->end(),
+                       [&](const auto& entry) { return same_ignoring_case(entry.first, name); });
+}
+
 std::unique_ptr<ByteSource> open_file(const FileTable& files, const Text& name)
 {
     if (!files.memory_folder) {

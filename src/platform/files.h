@@ -68,6 +68,9 @@ struct FileTable {
     std::map<int, std::unique_ptr<FileChannel>> channels;
 };
 
+// Whether open_file would find `name`, asked without raising anything.
+bool file_exists(const FileTable& files, const Text& name);
+
 // Opens a file of the current directory (or of the memory folder) by the
 // rules of SystemFile::open, with the same run-time errors.
 std::unique_ptr<ByteSource> open_file(const FileTable& files, const Text& name);

@@ -45,6 +45,9 @@ struct Keyboard {
     // A full queue drops further presses, as the PC's keyboard buffer does.
     std::size_t capacity = 64;
     uint64_t polls = 0;
+    // Whether Shift is held, as the PC's keyboard flags tell it at any moment:
+    // the host keeps it up to date. The classic quiz never reads it.
+    bool shift_held = false;
 };
 
 // Key text of a key without a character: byte 0 and the scan code.

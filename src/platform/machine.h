@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/file_channels.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/system.h"
 
@@ -16,6 +17,7 @@ class QuizObserver;
 struct Machine {
     Console console;
     Keyboard keyboard;
+    Pointer pointer;
     RandomGenerator random;
     ErrorState errors;
     SystemState system;

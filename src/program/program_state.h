@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "places/atlas_record.h"
 #include "places/own_list.h"
 #include "places/place_table.h"
 #include "places/question_order.h"
@@ -14,6 +15,10 @@ namespace zarv {
 
 // 101 words; the captured 7 x 7 block image uses the first 16.
 using MarkerSprite = std::array<int16_t, 101>;
+
+// How the quiz asks: the PC's own way (name the marked place out of three)
+// or pointing at the map ("Waar ligt ...?").
+enum class AskWay : uint8_t { choose, point };
 
 struct Tally {
     int16_t right_count = 0;
@@ -34,6 +39,14 @@ struct ProgramState {
     // A teacher's list, asked in place of its region's city file for the
     // whole session.
     std::optional<OwnList> own_list;
+    // How the quiz asks, chosen before the program starts; the PC's own way
+    // unless a host chose pointing.
+    AskWay ask_way = AskWay::choose;
+    // Pointing: the cursor's point (it stays from one question to the next)
+    // and the countries of the map asked.
+    int16_t cursor_x = 0;
+    int16_t cursor_y = 0;
+    std::optional<CountryGrid> country_grid;
 };
 
 // The colour of an animation pass's line: one step on from the last, and after

@@ -20,19 +20,21 @@ namespace {
 
 const std::string data_folder = std::string(ZARV_SOURCE_DIR) + "/data";
 constexpr int unwritten_file_status = 4;
-const std::string header = "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,antwoord,"
-                           "goed of fout,einde";
+// A new file begins with the UTF-8 byte-order mark, before the header.
+const std::string header = "\xEF\xBB\xBF"
+                           "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,antwoord,"
+                           "goed of fout,einde,naam,modus";
 
 // expected_draws.py 1.5 3 Marokko Egypte Kenia Nigeria Ghana Zuid-Afrika: the six questions of the
 // first quiz and their choices, answered b c c a a c, so the second and the fifth are wrong.
 const std::string six_answers = "Space 3 1 b Space c Space c Space a Space a Space c Space Space ";
 const std::vector<std::string> six_answers_rows = {
-    "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
-    "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt",
-    "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt",
-    "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt",
-    "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt",
-    "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt",
+    "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt,,kiezen",
+    "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,afgemaakt,,kiezen",
+    "AFRIKA,zarvlan4.dat,3,Zuid-Afrika,Kenia,Marokko,Zuid-Afrika,Zuid-Afrika,goed,afgemaakt,,kiezen",
+    "AFRIKA,zarvlan4.dat,4,Egypte,Egypte,Nigeria,Marokko,Egypte,goed,afgemaakt,,kiezen",
+    "AFRIKA,zarvlan4.dat,5,Ghana,Marokko,Kenia,Ghana,Marokko,fout,afgemaakt,,kiezen",
+    "AFRIKA,zarvlan4.dat,6,Marokko,Egypte,Nigeria,Marokko,Marokko,goed,afgemaakt,,kiezen",
 };
 
 // A data folder with Africa's map and six countries (tests/files/places/six.dat).
@@ -93,7 +95,8 @@ TEST(Results, AKnownScriptWritesTheRowsOfItsAnswers)
     for (std::string f; std::getline(fields, f, ',');) {
         field.push_back(f);
     }
-    ASSERT_EQ(field.size(), 10U) << rows.back();
+    ASSERT_EQ(field.size(), 12U) << rows.back();
+    EXPECT_EQ(field[11], "kiezen");
     EXPECT_EQ(field[2], "1");
     EXPECT_EQ(field[4] + " ", second_run.substr(0, field[4].size() + 1)) << "choice A as shown";
     EXPECT_EQ(field[7], field[4]) << "the answer given was A";
@@ -113,10 +116,11 @@ TEST(Results, AnExistingFileGetsRowsAddedAndNoSecondHeader)
     const std::vector<std::string> rows = rows_of(read_text_file(results));
     const std::vector<std::string> expected = {
         header,
+        // The file's own row as it stood; the runs' rows after it have every column.
         "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,afgemaakt",
-        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,gestopt met Esc",
-        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,onderbroken",
-        "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,onderbroken",
+        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,gestopt met Esc,,kiezen",
+        "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,onderbroken,,kiezen",
+        "AFRIKA,zarvlan4.dat,2,Nigeria,Marokko,Nigeria,Zuid-Afrika,Zuid-Afrika,fout,onderbroken,,kiezen",
     };
     EXPECT_EQ(rows, expected);
 }
@@ -270,8 +274,9 @@ TEST(Results, ARunStartsOnALineOfItsOwn)
         const std::string now = read_text_file(results);
         ASSERT_EQ(now.substr(0, c.kept.size()), c.kept);
         const std::string added = now.substr(c.kept.size());
-        EXPECT_EQ(rows_of(added), std::vector<std::string>{
-                                      "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,gestopt met Esc"});
+        EXPECT_EQ(rows_of(added),
+                  std::vector<std::string>{
+                      "AFRIKA,zarvlan4.dat,1,Kenia,Nigeria,Kenia,Marokko,Kenia,goed,gestopt met Esc,,kiezen"});
     }
 }
 

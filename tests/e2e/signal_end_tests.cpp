@@ -51,9 +51,13 @@ std::vector<std::string> rows_of(const std::string& csv)
     return rows;
 }
 
+// The einde column: the third from the end, before naam and modus.
 std::string ending_of(const std::string& row)
 {
-    return row.substr(row.rfind(',') + 1);
+    const std::size_t modus = row.rfind(',');
+    const std::size_t naam = modus == std::string::npos || modus == 0 ? std::string::npos : row.rfind(',', modus - 1);
+    const std::size_t einde = naam == std::string::npos || naam == 0 ? std::string::npos : row.rfind(',', naam - 1);
+    return einde == std::string::npos ? row : row.substr(einde + 1, naam - einde - 1);
 }
 
 void wait_until_exists(const std::string& path)

@@ -426,8 +426,8 @@ def results_onto_a_full_disk(binary, work, env):
         send_last(env, window, "x")
         _, err = finish(program)
         rows = open(report, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(report) else []
-        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("datum en tijd,") and
-              all(row.endswith(",gestopt met Esc") for row in rows[1:3]),
+        check(program.returncode == 0 and len(rows) == 4 and rows[0].startswith("\ufeffdatum en tijd,") and
+              all(row.endswith(",gestopt met Esc,,kiezen") for row in rows[1:3]),
               "results: both quizzes are written once there is room (%s: %r %s)" %
               (program.returncode, rows, err.strip()[-200:]))
     finally:
@@ -639,8 +639,8 @@ def a_list_and_its_results(binary, work, env):
     _, err = finish(program)
     check(program.returncode == 0, "the list's session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
     rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
-    check(len(rows) == 3 and rows[0].startswith("datum en tijd,") and
-          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc") and rows[2] == "",
+    check(len(rows) == 3 and rows[0].startswith("\ufeffdatum en tijd,") and
+          ",NEDERLAND,provincies.txt,1," in rows[1] and rows[1].endswith(",gestopt met Esc,,kiezen") and rows[2] == "",
           "the results file holds the header and the answer given (%r)" % rows)
 
 
@@ -677,8 +677,8 @@ def ended_within_a_run(binary, data, env):
             check(ended and program.returncode == status,
                   "%s within a quiz: the program ends with %s (%s: %s)" % (what, status, program.returncode, err[-200:]))
             rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
-            check(len(rows) == 4 and rows[0].startswith("datum en tijd,") and
-                  all(row.endswith(",onderbroken") for row in rows[1:3]) and rows[3] == "",
+            check(len(rows) == 4 and rows[0].startswith("\ufeffdatum en tijd,") and
+                  all(row.endswith(",onderbroken,,kiezen") for row in rows[1:3]) and rows[3] == "",
                   "%s within a quiz: the answered rows are written, as onderbroken (%r)" % (what, rows))
         finally:
             if server.poll() is None:

@@ -28,7 +28,8 @@ bool same_items(const zarv::KeyScript& a, const zarv::KeyScript& b)
     for (std::size_t i = 0; i < a.items.size(); ++i) {
         const zarv::ScriptItem& x = a.items[i];
         const zarv::ScriptItem& y = b.items[i];
-        if (x.kind != y.kind || x.key != y.key || x.count != y.count || x.name != y.name) {
+        if (x.kind != y.kind || x.key != y.key || x.shift != y.shift || x.count != y.count || x.name != y.name ||
+            x.x_px != y.x_px || x.y_px != y.y_px) {
             return false;
         }
     }
@@ -56,7 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             if (item.key.empty() || item.key.size() > 2 || (item.key.size() == 2 && item.key[0] != '\0')) {
                 __builtin_trap();
             }
-            written += zarv::key_token(item.key);
+            written += zarv::key_token(item.key, item.shift);
+            break;
+        case zarv::ScriptItem::Kind::point:
+            if (item.x_px < 0 || item.x_px > 639 || item.y_px < 0 || item.y_px > 479) {
+                __builtin_trap();
+            }
+            written += zarv::point_token(item.x_px, item.y_px);
             break;
         case zarv::ScriptItem::Kind::wait:
             if (item.count < 1 || item.count > 1000000000) {

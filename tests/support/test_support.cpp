@@ -26,7 +26,7 @@ extern char** environ;
 namespace zarv::test {
 
 ProgramRun run_program_with(const std::string& keys, const std::string& clock, const std::string& directory,
-                            long idle_polls, QuizObserver* observer)
+                            long idle_polls, QuizObserver* observer, AskWay way)
 {
     ProgramRun run;
     HeadlessOptions options;
@@ -41,6 +41,7 @@ ProgramRun run_program_with(const std::string& keys, const std::string& clock, c
     run.machine->host = run.host.get();
     run.machine->quiz_observer = observer;
     run.machine->files.directory = directory;
+    run.state->ask_way = way;
     run.result = run_program(*run.machine, *run.state);
     return run;
 }

@@ -58,10 +58,10 @@ struct ProgramRun {
 
 // Runs the program with key tokens and a fixed clock, in `directory` for its
 // files (the machine's current directory) and for the script's shot: files;
-// `observer` hears the quiz's reports.
+// `observer` hears the quiz's reports; `way` is how the quiz asks.
 ProgramRun run_program_with(const std::string& keys, const std::string& clock = "00:00:01.50",
                             const std::string& directory = ".", long idle_polls = 2000,
-                            QuizObserver* observer = nullptr);
+                            QuizObserver* observer = nullptr, AskWay way = AskWay::choose);
 
 // Row `row` of the cells text (1-based), as UTF-8.
 std::string cells_row(const std::string& cells, int row);

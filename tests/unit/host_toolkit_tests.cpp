@@ -8,6 +8,7 @@
 
 #include "hosts/keys/key_script.h"
 #include "hosts/keys/key_table.h"
+#include "hosts/keys/script_player.h"
 #include "hosts/pictures/display_palette.h"
 #include "hosts/pictures/picture_scaling.h"
 #include "hosts/pictures/screen_image.h"
@@ -193,6 +194,49 @@ TEST(KeyScript, TokensReplayAndRecordAlike)
         EXPECT_EQ(error.find("\xc2\x9b"), std::string::npos) << error;
     }
     EXPECT_EQ(escaped("\x1b]0;x\x07 \xc3\xab \xff"), "\\x1b]0;x\\x07 \xc3\xab \\xff");
+}
+
+TEST(KeyScript, PointsAndShiftedKeysForThePointingQuiz)
+{
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("Shift+Left point:0,0 point:639,479 Down", script, error)) << error;
+    ASSERT_EQ(script.items.size(), 4U);
+    EXPECT_EQ(script.items[0].key, extended_key(scan_left));
+    EXPECT_TRUE(script.items[0].shift);
+    EXPECT_EQ(key_token(script.items[0].key, true), "Shift+Left");
+    EXPECT_EQ(script.items[1].kind, ScriptItem::Kind::point);
+    EXPECT_EQ(script.items[2].x_px, 639);
+    EXPECT_EQ(script.items[2].y_px, 479);
+    EXPECT_FALSE(script.items[3].shift);
+    for (const std::string bad : {"point:640,0", "point:0,480", "point:1", "point:-1,2", "point:1,2,3", "point:,",
+                                  "Shift+a", "Shift+Esc", "Shift+"}) {
+        KeyScript rejected;
+        EXPECT_FALSE(parse_key_script(bad, rejected, error)) << bad;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+
+    // The player: a press waits to be taken before the next key comes, and
+    // one the pointer does not listen for is dropped.
+    ASSERT_TRUE(parse_key_script("point:5,6 a point:7,8 b", script = {}, error));
+    ScriptPlayer player(script);
+    Keyboard keyboard;
+    Pointer pointer;
+    const auto no_shot = [](const std::string&) {};
+    pointer.listening = true;
+    EXPECT_TRUE(player.play(keyboard, pointer, no_shot));
+    ASSERT_TRUE(pointer.press.has_value());
+    EXPECT_EQ(pointer.press->x_px, 5);
+    EXPECT_TRUE(player.play(keyboard, pointer, no_shot));
+    EXPECT_TRUE(keyboard.queue.empty()) << "the key waits for the press to be taken";
+    take_press(pointer);
+    EXPECT_TRUE(player.play(keyboard, pointer, no_shot));
+    EXPECT_EQ(keyboard.queue.front(), "a");
+    keyboard.queue.clear();
+    pointer.listening = false;
+    EXPECT_TRUE(player.play(keyboard, pointer, no_shot));
+    EXPECT_FALSE(pointer.press.has_value());
+    EXPECT_EQ(keyboard.queue.front(), "b");
 }
 
 TEST(KeyScript, TheRecorderWritesWhatReplaysTheSamePolls)

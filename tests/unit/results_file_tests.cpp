@@ -49,7 +49,7 @@ TEST(ResultsFile, ARunThatCannotBeWrittenGoesInWithTheNext)
     const std::string csv = test::read_text_file(path);
     EXPECT_EQ(rows_in(csv), 1U + 3 * 2) << csv;
     EXPECT_EQ(csv.find(results_csv_header()), 0U);
-    EXPECT_NE(csv.find(",gestopt met Esc\r\n"), std::string::npos) << "the second run, in order";
+    EXPECT_NE(csv.find(",gestopt met Esc,,kiezen\r\n"), std::string::npos) << "the second run, in order";
     EXPECT_TRUE(results.finish(error)) << "nothing was lost: " << error;
 
     // A run that never could be written ends the session as a failure.

@@ -15,13 +15,30 @@ QuizStart islands_quiz()
 
 AnsweredQuestion answered(int16_t number, const Text& place, std::array<Text, 3> choices, int16_t slot, bool right)
 {
-    return {number, place, std::move(choices), slot, right};
+    AnsweredQuestion question;
+    question.number = number;
+    question.place = place;
+    question.choices = std::move(choices);
+    question.answer_slot = slot;
+    question.right = right;
+    return question;
+}
+
+AnsweredQuestion pointed(int16_t number, const Text& place, const Text& at)
+{
+    AnsweredQuestion question;
+    question.number = number;
+    question.place = place;
+    question.pointed_place = at;
+    return question;
 }
 
 TEST(ResultsTable, HeaderAndRowsAreRfc4180InUtf8)
 {
-    EXPECT_EQ(results_csv_header(), "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,"
-                                    "antwoord,goed of fout,einde\r\n");
+    // The byte-order mark first, so that a spreadsheet reads the file as UTF-8.
+    EXPECT_EQ(results_csv_header(), "\xEF\xBB\xBF"
+                                    "datum en tijd,regio,plaatsbestand,vraagnummer,plaats,keuze A,keuze B,keuze C,"
+                                    "antwoord,goed of fout,einde,naam,modus\r\n");
     struct Case {
         const char* name;
         ResultRow row;
@@ -31,19 +48,35 @@ TEST(ResultsTable, HeaderAndRowsAreRfc4180InUtf8)
         {"plain",
          {"2025-03-14 10:32:05", islands_quiz(), answered(1, "Texel", {"Vlieland", "Texel", "Terschelling"}, 2, true),
           RunEnding::completed},
-         "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,1,Texel,Vlieland,Texel,Terschelling,Texel,goed,afgemaakt\r\n"},
+         "2025-03-14 "
+         "10:32:05,NEDERLAND,eilanden.txt,1,Texel,Vlieland,Texel,Terschelling,Texel,goed,afgemaakt,,kiezen\r\n"},
         {"code page 437 as UTF-8, a wrong answer, Esc",
          {"2025-03-14 10:32:05",
           {"AZI\x89", "zarvdat4.dat", "Welke stad is dit ?", 60},
           answered(12, "Frysl\x83n", {"Frysl\x83n", "K\x94ln", "Z\x81rich"}, 3, false),
           RunEnding::left_with_escape},
          "2025-03-14 10:32:05,AZI\xC3\xAB,zarvdat4.dat,12,Frysl\xC3\xA2n,Frysl\xC3\xA2n,K\xC3\xB6ln,Z\xC3\xBCrich,"
-         "Z\xC3\xBCrich,fout,gestopt met Esc\r\n"},
+         "Z\xC3\xBCrich,fout,gestopt met Esc,,kiezen\r\n"},
         {"commas, quotes and a formula",
          {"2025-03-14 10:32:05", islands_quiz(),
           answered(2, "Bonaire, Sint Eustatius", {"=1+1", "\"De\" Wijk", "@x"}, 1, false), RunEnding::cut_short},
          "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,2,\"Bonaire, Sint Eustatius\",'=1+1,\"\"\"De\"\" Wijk\",'@x,"
-         "'=1+1,fout,onderbroken\r\n"},
+         "'=1+1,fout,onderbroken,,kiezen\r\n"},
+        {"pointing, with the pupil's name",
+         {"2025-03-14 10:32:05",
+          {"AZI\x89", "zarvlan3.dat", "Welk land is dit ?", 47, true},
+          pointed(3, "Syri\x89", "Irak"),
+          RunEnding::completed,
+          "Sanne de Vries"},
+         "2025-03-14 10:32:05,AZI\xC3\xAB,zarvlan3.dat,3,Syri\xC3\xAB,,,,Irak,fout,afgemaakt,Sanne de "
+         "Vries,aanwijzen\r\n"},
+        {"pointing at nothing, a name like a formula",
+         {"2025-03-14 10:32:05",
+          {"NEDERLAND", "eilanden.txt", "Welk eiland is dit ?", 3, true},
+          pointed(1, "Texel", ""),
+          RunEnding::completed,
+          "=Piet"},
+         "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,1,Texel,,,,,fout,afgemaakt,'=Piet,aanwijzen\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(results_csv_row(c.row), c.csv) << c.name;
@@ -74,7 +107,7 @@ TEST(ResultsTable, AFieldThatASpreadsheetWouldRunIsWrittenAsText)
         const ResultRow row{"2025-03-14 10:32:05", islands_quiz(), answered(1, c.place, {"A", "B", "C"}, 1, false),
                             RunEnding::completed};
         EXPECT_EQ(results_csv_row(row), "2025-03-14 10:32:05,NEDERLAND,eilanden.txt,1," + std::string(c.field) +
-                                            ",A,B,C,A,fout,afgemaakt\r\n")
+                                            ",A,B,C,A,fout,afgemaakt,,kiezen\r\n")
             << c.place;
     }
 }
@@ -101,6 +134,7 @@ TEST(ResultsTable, TheCollectorGivesEachRunsRowsWithHowItEnded)
     EXPECT_EQ(finished[0].ending, RunEnding::left_with_escape);
     EXPECT_EQ(finished[1].ending, RunEnding::left_with_escape);
     EXPECT_EQ(finished[1].date_time, "2025-03-14 10:00:00") << "the time the run began";
+    EXPECT_EQ(finished[1].pupil, "") << "no name given";
 
     rows.quiz_started(islands_quiz());
     rows.quiz_ended(QuizEnd::completed);

@@ -21,7 +21,7 @@ ClockReading HeadlessHost::read_clock()
 void HeadlessHost::on_poll(Machine& machine)
 {
     end_if_told(machine);
-    const bool keys_left = player_.play(machine.keyboard, [&](const std::string& name) {
+    const bool keys_left = player_.play(machine.keyboard, machine.pointer, [&](const std::string& name) {
         // A script may come from someone else: its shots never replace a file.
         if (!write_screen_files(machine, options_.shot_dir + "/" + name + ".png",
                                 options_.shot_dir + "/" + name + ".txt", Replace::no)) {

@@ -11,6 +11,7 @@
 #include "hosts/text/cp437_unicode.h"
 #include "hosts/text/message.h"
 #include "hosts/text/translation.h"
+#include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
 
 namespace zarv {
@@ -80,6 +81,32 @@ std::optional<ScriptItem> parse_token(const std::string& token, KeyScript& scrip
                                escaped(token).c_str());
             return std::nullopt;
         }
+        return item;
+    }
+    if (token.rfind("point:", 0) == 0) {
+        const std::string place = token.substr(6);
+        const std::size_t comma = place.find(',');
+        const auto x = parse_number(place.substr(0, comma), 0, screen_width_px - 1);
+        const auto y =
+            comma == std::string::npos ? std::nullopt : parse_number(place.substr(comma + 1), 0, screen_height_px - 1);
+        if (!x || !y) {
+            error = format_message(tr("a point is point:X,Y with X from 0 to %d and Y from 0 to %d: %s"),
+                                   screen_width_px - 1, screen_height_px - 1, escaped(token).c_str());
+            return std::nullopt;
+        }
+        item.kind = ScriptItem::Kind::point;
+        item.x_px = static_cast<int>(*x);
+        item.y_px = static_cast<int>(*y);
+        return item;
+    }
+    if (token.rfind("Shift+", 0) == 0) {
+        // Only keys without a character: Shift with a letter types its capital.
+        auto key = token_key_text(token.substr(6));
+        if (!key || key->size() != 2) {
+            return std::nullopt;
+        }
+        item.key = std::move(*key);
+        item.shift = true;
         return item;
     }
     if (token.rfind("clock:", 0) == 0) {
@@ -181,10 +208,10 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
     return true;
 }
 
-std::string key_token(const Text& key)
+std::string key_token(const Text& key, bool shift)
 {
     if (const auto named = key_text_token(key)) {
-        return std::string(*named);
+        return (shift && key.size() == 2 ? "Shift+" : "") + std::string(*named);
     }
     if (key.size() == 2 && key[0] == '\0') {
         std::string token = "#0,";
@@ -203,6 +230,11 @@ std::string key_token(const Text& key)
 } // namespace zarv
 
 namespace zarv {
+
+std::string point_token(int x_px, int y_px)
+{
+    return "point:" + std::to_string(x_px) + "," + std::to_string(y_px);
+}
 
 std::string clock_token(const ClockReading& clock)
 {
@@ -226,7 +258,7 @@ void ScriptRecorder::record_poll(const Keyboard& keyboard)
     if (empty_polls_ > 0) {
         text_ += "wait:" + std::to_string(empty_polls_) + " ";
     }
-    text_ += key_token(keyboard.queue.front()) + "\n";
+    text_ += key_token(keyboard.queue.front(), keyboard.shift_held) + "\n";
     empty_polls_ = 0;
 }
 

@@ -5,6 +5,8 @@
 //   Esc Enter Space Tab Backspace Left Right Up Down Home End PageUp PageDown
 //   Insert Delete F1 ... F10
 //   #N               the one-byte key N;  #0,N  the two-byte key text 0, N
+//   Shift+KEY        a key without a character (Shift+Left) pressed with Shift held
+//   point:X,Y        a press of the pointing device at pixel (X, Y) of the screen
 //   wait:N           the next N polls find no key (N at most 1000000)
 //   shot:NAME        NAME.png and NAME.txt of the screen at that moment; NAME is
 //                    a plain file name (no folder part, no leading dot)
@@ -27,10 +29,13 @@ namespace zarv {
 inline constexpr long max_wait_polls = 1000000;
 
 struct ScriptItem {
-    enum class Kind { key, wait, shot } kind = Kind::key;
-    Text key;         // key
-    long count = 0;   // wait
-    std::string name; // shot
+    enum class Kind { key, wait, shot, point } kind = Kind::key;
+    Text key;           // key
+    bool shift = false; // key: pressed with Shift held
+    long count = 0;     // wait
+    std::string name;   // shot
+    int x_px = 0;       // point
+    int y_px = 0;       // point
 };
 
 struct KeyScript {
@@ -50,8 +55,12 @@ std::optional<ClockReading> parse_clock(const std::string& text);
 // text; nothing for any other token, wait:, shot: and clock: among them.
 std::optional<Text> key_of_token(const std::string& token);
 
-// The script token for a key text, for recording.
-std::string key_token(const Text& key);
+// The script token for a key text, for recording; with `shift`, a key
+// without a character gets its Shift+ form.
+std::string key_token(const Text& key, bool shift = false);
+
+// "point:X,Y"
+std::string point_token(int x_px, int y_px);
 
 // "clock:HH:MM:SS.CC"
 std::string clock_token(const ClockReading& clock);

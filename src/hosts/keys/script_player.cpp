@@ -18,7 +18,13 @@ ClockReading replay_clock(const std::optional<ClockReading>& asked, const KeyScr
 
 bool ScriptPlayer::play(Keyboard& keyboard, const std::function<void(const std::string& name)>& shot)
 {
-    if (!keyboard.queue.empty()) {
+    Pointer none;
+    return play(keyboard, none, shot);
+}
+
+bool ScriptPlayer::play(Keyboard& keyboard, Pointer& pointer, const std::function<void(const std::string& name)>& shot)
+{
+    if (!keyboard.queue.empty() || pointer.press) {
         return true;
     }
     const auto& items = script_.items;
@@ -38,9 +44,16 @@ bool ScriptPlayer::play(Keyboard& keyboard, const std::function<void(const std::
             ++next_item_;
             break;
         case ScriptItem::Kind::key:
+            keyboard.shift_held = item.shift;
             push_key(keyboard, item.key);
             ++next_item_;
             return true;
+        case ScriptItem::Kind::point:
+            ++next_item_;
+            if (press_pointer(pointer, item.x_px, item.y_px)) {
+                return true;
+            }
+            break;
         }
     }
     return false;

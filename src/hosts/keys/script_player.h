@@ -9,6 +9,7 @@
 
 #include "hosts/keys/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 
 namespace zarv {
 
@@ -23,9 +24,13 @@ public:
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
-    // One poll: when the queue is empty, runs the script on to its next key
-    // (pushed) or wait (one poll of it spent), calling `shot` for each shot
-    // on the way. False once every item has been taken.
+    // One poll: when the queue is empty and no press waits, runs the script
+    // on to its next key (pushed, with the Shift it asks for), press (pressed,
+    // or dropped when the pointer does not listen) or wait (one poll of it
+    // spent), calling `shot` for each shot on the way. False once every item
+    // has been taken.
+    bool play(Keyboard& keyboard, Pointer& pointer, const std::function<void(const std::string& name)>& shot);
+    // The same for a machine whose pointer never listens.
     bool play(Keyboard& keyboard, const std::function<void(const std::string& name)>& shot);
 
 private:

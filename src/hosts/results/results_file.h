@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/files/output_file.h"
@@ -17,6 +18,9 @@ class ResultsFile : public QuizObserver {
 public:
     // False with the reason when `path` cannot be opened for adding to.
     bool open(const std::string& path, std::string& error);
+
+    // The pupil's name for the rows from now on (UTF-8).
+    void set_pupil(std::string pupil) { rows_.set_pupil(std::move(pupil)); }
 
     void quiz_started(const QuizStart& start) override;
     void question_answered(const AnsweredQuestion& question) override;

@@ -58,19 +58,26 @@ const char* run_ending_text(RunEnding ending)
 
 std::string results_csv_header()
 {
-    return csv_line({"datum en tijd", "regio", "plaatsbestand", "vraagnummer", "plaats", "keuze A", "keuze B",
-                     "keuze C", "antwoord", "goed of fout", "einde"});
+    return "\xEF\xBB\xBF" + csv_line({"datum en tijd", "regio", "plaatsbestand", "vraagnummer", "plaats", "keuze A",
+                                      "keuze B", "keuze C", "antwoord", "goed of fout", "einde", "naam", "modus"});
+}
+
+Text answer_text(const AnsweredQuestion& question)
+{
+    if (question.answer_slot >= 1 && question.answer_slot <= 3) {
+        return question.choices[static_cast<std::size_t>(question.answer_slot - 1)];
+    }
+    return question.pointed_place;
 }
 
 std::string results_csv_row(const ResultRow& row)
 {
     const AnsweredQuestion& q = row.question;
-    const bool answered = q.answer_slot >= 1 && q.answer_slot <= 3;
     return csv_line({row.date_time, utf8_of_cp437(row.quiz.region), utf8_of_cp437(row.quiz.place_file),
                      std::to_string(q.number), utf8_of_cp437(q.place), utf8_of_cp437(q.choices[0]),
-                     utf8_of_cp437(q.choices[1]), utf8_of_cp437(q.choices[2]),
-                     answered ? utf8_of_cp437(q.choices[static_cast<std::size_t>(q.answer_slot - 1)]) : "",
-                     q.right ? "goed" : "fout", run_ending_text(row.ending)});
+                     utf8_of_cp437(q.choices[1]), utf8_of_cp437(q.choices[2]), utf8_of_cp437(answer_text(q)),
+                     q.right ? "goed" : "fout", run_ending_text(row.ending), row.pupil,
+                     row.quiz.pointing ? "aanwijzen" : "kiezen"});
 }
 
 std::string local_date_time()
@@ -97,7 +104,7 @@ void ResultsCollector::quiz_started(const QuizStart& start)
 void ResultsCollector::question_answered(const AnsweredQuestion& question)
 {
     if (running_) {
-        current_.push_back({started_at_, quiz_, question, RunEnding::completed});
+        current_.push_back({started_at_, quiz_, question, RunEnding::completed, pupil_});
     }
 }
 

@@ -29,8 +29,7 @@ void PageResults::question_answered(const AnsweredQuestion& question)
         return;
     }
     rows_.question_answered(question);
-    const bool answered = question.answer_slot >= 1 && question.answer_slot <= 3;
-    const Text answer = answered ? question.choices[static_cast<std::size_t>(question.answer_slot - 1)] : Text{};
+    const Text answer = answer_text(question);
     // Until the run ends, its rows stand as they would if the page closed now.
     const std::string row = results_csv_row({rows_.started_at(), rows_.quiz(), question, RunEnding::cut_short});
     tell_page(question_answered_message, question_answered_text(question.number, utf8_of_cp437(question.place),

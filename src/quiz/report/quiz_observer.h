@@ -22,14 +22,18 @@ struct QuizStart {
     Text place_file;    // the place file asked, or the teacher's list
     Text question_line; // "Welk land is dit ?", "Welke stad is dit ?" or the list's own
     int16_t question_count = 0;
+    bool pointing = false; // asked "Waar ligt ...?", answered by pointing
 };
 
 struct AnsweredQuestion {
     int16_t number = 0;          // 1 for the first question of the run
     Text place;                  // the name of the place asked
-    std::array<Text, 3> choices; // A, B and C as offered
-    int16_t answer_slot = 0;     // 1, 2 or 3: the key a, b or c
+    std::array<Text, 3> choices; // A, B and C as offered; empty when pointing
+    int16_t answer_slot = 0;     // 1, 2 or 3: the key a, b or c; 0 when pointing
     bool right = false;
+    int16_t x = 0; // the asked place's marker, as its file gives it
+    int16_t y = 0;
+    Text pointed_place{}; // pointing: the place at the point, empty where none is
 };
 
 enum class QuizEnd { completed, left_with_escape };

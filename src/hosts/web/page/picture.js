@@ -36,7 +36,8 @@ export function startPicture(document, window) {
   let shown = false;
   let image = null;
   let pixels = null; // the same pixels, one number each
-  let doubled = null; // the last small band, doubled, kept for the next
+  let doubled = null; // the last small band's image, doubled
+  const doubledImages = new Map();
 
   function drawView(x, y, width, height) {
     if (!viewContext) {
@@ -47,10 +48,19 @@ export function startPicture(document, window) {
       viewContext.drawImage(screen, x, y, width, height, 2 * x, 2 * y, 2 * width, 2 * height);
       return;
     }
-    if (!doubled || doubled.width !== 2 * width || doubled.height !== 2 * height) {
-      doubled = new window.ImageData(2 * width, 2 * height);
+    // Bands come in all heights (the title's lines down): an image is kept
+    // for each width and height rounded up to a power of two, and only the
+    // band's part of it put.
+    const rows = 2 ** Math.ceil(Math.log2(2 * height));
+    const kept = `${width}x${rows}`;
+    if (!doubled || doubled.key !== kept) {
+      doubled = doubledImages.get(kept);
+      if (!doubled) {
+        doubled = { key: kept, image: new window.ImageData(2 * width, rows) };
+        doubledImages.set(kept, doubled);
+      }
     }
-    const out = new Uint32Array(doubled.data.buffer);
+    const out = new Uint32Array(doubled.image.data.buffer);
     for (let row = 0, at = 0; row < height; ++row) {
       const start = at;
       for (let from = (y + row) * size.width + x, end = from + width; from < end; ++from) {
@@ -60,7 +70,7 @@ export function startPicture(document, window) {
       out.copyWithin(at, start, at);
       at += 2 * width;
     }
-    viewContext.putImageData(doubled, 2 * x, 2 * y);
+    viewContext.putImageData(doubled.image, 2 * x, 2 * y, 0, 0, 2 * width, 2 * height);
   }
 
   let sharpWanted = false;
