@@ -708,12 +708,13 @@ TEST(Atlas, TheFamousPlacesAreAskedUnlessACapitalOrAnotherFamousPlaceLeavesThemN
         {"zarvdat5.dat", "Port Said", nullptr},
         {"zarvdat5.dat", "Zanzibar", nullptr},
         {"zarvdat5.dat", "Casablanca", nullptr},
-        {"zarvdat6.dat", "Rotterdam", nullptr},
         // The teacher's choice: Pretoria, the capital, keeps the one marker the two share.
         {"zarvdat5.dat", "Johannesburg", "Pretoria"},
         {"zarvdat5.dat", "Tanger", "Rabat"},
         {"zarvdat5.dat", "Brazzaville", "Kinshasa"},
-        {"zarvdat6.dat", "Antwerpen", "Rotterdam"},
+        // Europe to the Urals: the Randstad and Belgium's two cities share their capitals' markers.
+        {"zarvdat6.dat", "Rotterdam", "Amsterdam"},
+        {"zarvdat6.dat", "Antwerpen", "Brussel"},
     };
     for (const Famous& place : famous) {
         SCOPED_TRACE(place.name);
@@ -1054,6 +1055,56 @@ TEST(Atlas, RiversTakeAtMostATenthOfACountryAndTheNamedOnesAndTheCanalsAreDrawn)
     for (const Point& point : points) {
         LoadedMap map(map_named(point.region));
         EXPECT_TRUE(water_near(map, point.lat, point.lon)) << point.region << ": " << point.what;
+    }
+}
+
+// Europe to the Urals: the frame holds the Oeral and the Kaspische Zee, the Zwarte Zee reaches the
+// Zee van Marmara and the Egeïsche Zee through the Bosporus and the Dardanellen, Spitsbergen is
+// Norway's, and the Russian cities on the Volga and at the Urals are asked.
+TEST(Atlas, EuropeReachesTheUralsWithItsStraitsOpen)
+{
+    LoadedMap map(map_named("Europa"));
+    const auto inside = [&](double lat, double lon) {
+        const auto [x, y] = pixel_of(*map.json, lat, lon);
+        return x >= map.area.left + 2 && x <= map.area.right - 2 && y >= map.area.top + 2 && y <= map.area.bottom - 2;
+    };
+    EXPECT_TRUE(inside(60.0, 59.5)) << "Oeral";
+    for (const auto& [lat, lon] : {std::pair{46.5, 49.5}, {42.0, 50.5}, {39.0, 51.5}, {37.5, 51.0}}) {
+        EXPECT_TRUE(inside(lat, lon) && water_near(map, lat, lon)) << "Kaspische Zee at " << lat << " " << lon;
+    }
+    EXPECT_TRUE(water_near(map, 41.12, 29.07)) << "Bosporus";
+    EXPECT_TRUE(water_near(map, 40.2, 26.45)) << "Dardanellen";
+
+    // The sea pixels reached from the Zwarte Zee, 4-connected.
+    const auto pixel_at_point = [&](double lat, double lon) {
+        const auto [x, y] = pixel_of(*map.json, lat, lon);
+        return std::pair{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+    };
+    std::set<std::pair<int, int>> reached;
+    std::deque<std::pair<int, int>> queue{pixel_at_point(43.0, 34.0)};
+    ASSERT_EQ(map.pixel(queue.front().first, queue.front().second), sea);
+    reached.insert(queue.front());
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            if (nx >= map.area.left && nx <= map.area.right && ny >= map.area.top && ny <= map.area.bottom &&
+                map.pixel(nx, ny) == sea && reached.insert({nx, ny}).second) {
+                queue.emplace_back(nx, ny);
+            }
+        }
+    }
+    EXPECT_TRUE(reached.count(pixel_at_point(40.75, 28.0))) << "Zee van Marmara";
+    EXPECT_TRUE(reached.count(pixel_at_point(39.0, 25.0))) << "Egeïsche Zee";
+
+    const auto [sx, sy] = pixel_at_point(78.9, 18.5);
+    const int svalbard = map.id_at(sx, sy);
+    EXPECT_EQ(svalbard, grid_id(*map.json, "NO")) << "Spitsbergen";
+    EXPECT_EQ(map.pixel(sx, sy), static_cast<uint8_t>((*map.json)["colours"]["NO"].number)) << "Spitsbergen";
+
+    const std::set<std::string> cities = names_in(map, "zarvdat6.dat");
+    for (const char* city : {"Samara", "Wolgograd", "Perm", "Kazan", "Istanbul"}) {
+        EXPECT_TRUE(cities.count(city)) << city;
     }
 }
 

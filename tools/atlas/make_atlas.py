@@ -783,7 +783,9 @@ def make_map(region, polygons, all_cities, dutch):
     id_of = {}
     area_px = {}
     spots = {}
-    for code in codes:
+    part_of = region.get("part_of", {})
+    # A part drawn as its country's land comes after it.
+    for code in sorted(codes, key=lambda c: c in part_of):
         rings = polygons.get(code, [])
         if not rings:
             continue
@@ -795,6 +797,9 @@ def make_map(region, polygons, all_cities, dutch):
             continue
         rings_px = [frame.to_pixels(r[:, 0], r[:, 1]) for r in rings]
         inside = fill_even_odd(rings_px)
+        if code in part_of:
+            ids[inside] = id_of[part_of[code]]
+            continue
         id_of[code] = len(id_of) + 1
         ids[inside] = id_of[code]
         code_id = id_of[code]
@@ -885,6 +890,18 @@ def make_map(region, polygons, all_cities, dutch):
             if (0 <= nx < MAP_W and 0 <= ny < MAP_H and land[ny, nx] and picture[ny, nx] == SEA
                     and not canal[ny, nx]):
                 picture[ny, nx] = colours.get(ids[ny, nx], OTHER_LAND)
+
+    # Straits narrower than a pixel, open between their seas: three pixels wide, so that they pass
+    # beside a city's dot and a spot (Istanbul's) that they leave whole.
+    kept_whole = np.zeros((MAP_H, MAP_W), dtype=bool)
+    for cx, cy in spots.values():
+        kept_whole[max(cy - 1, 0):cy + 2, max(cx - 1, 0):cx + 2] = True
+    for line in region.get("straits", ()):
+        xs, ys = frame.to_pixels(*zip(*line))
+        for dx, dy in ((0, 0), (1, 0), (0, 1), (-1, 0), (0, -1), (2, 0), (0, 2)):
+            for y, x in polyline_pixels(xs + dx, ys + dy):
+                if land[y, x] and picture[y, x] != CITY_DOT and not kept_whole[y, x]:
+                    picture[y, x] = SEA
 
     country_places, country_left_out = [], []
     if region["country_file"]:

@@ -73,6 +73,7 @@ NAMED_RIVERS = {
 }
 
 # Places (longitude, latitude) a school atlas names a river at: the river past them is kept whole.
+EUROPE_RIVER_POINTS = [(19.05, 47.50), (6.97, 50.94), (39.90, 57.63)]  # Donau, Rijn, Wolga
 AFRICA_RIVER_POINTS = [(31.23, 30.05), (25.19, 0.52), (3.4, 11.9), (30.4, -15.6)]  # Nijl, Kongo, Niger, Zambezi
 ASIA_RIVER_POINTS = [(114.28, 30.58), (83.0, 25.3), (102.6, 17.96)]  # Jangtsekiang, Ganges, Mekong
 
@@ -167,6 +168,16 @@ NL_LAKE_BOXES = [
     (5.75, 6.00, 52.44, 52.655),  # Drontermeer, Vossemeer, Ketelmeer, Zwarte Meer
 ]
 
+# The straits between the Zwarte Zee, the Zee van Marmara and the Egeïsche Zee, a few kilometres wide
+# and so land on the map of Europe: their lines (longitude, latitude) from sea to sea.
+STRAITS = [
+    # Bosporus: from the Zwarte Zee past Istanbul, and on, east of its spot, to the open Zee van Marmara
+    [(29.16, 41.30), (29.12, 41.22), (29.07, 41.13), (29.04, 41.06), (29.03, 41.00), (29.05, 40.93),
+     (29.12, 40.80), (29.05, 40.65), (28.80, 40.65)],
+    # Dardanellen: from Gelibolu past Çanakkale
+    [(26.75, 40.45), (26.62, 40.36), (26.48, 40.22), (26.38, 40.12), (26.25, 40.03), (26.12, 39.98)],
+]
+
 # Each map: the projection, points (longitude, latitude) its extent must hold,
 # and how its cities are chosen. Russia's cities west of the Urals (60° east)
 # are European, those east of them Asian.
@@ -180,10 +191,14 @@ REGIONS = [
         "dams": DAMS, "provinces": NL_PROVINCES,
     },
     {
-        "key": "2", "name": "Europa", "picture": "zarvtek2.pcx", "projection": "EPSG:3035",
+        # Europe to the Urals: centred between Iceland and the Oeral, with the Kaspische Zee whole.
+        "key": "2", "name": "Europa", "picture": "zarvtek2.pcx",
+        "projection": "+proj=laea +lat_0=52 +lon_0=18 +x_0=0 +y_0=0 +ellps=WGS84 +units=m +no_defs",
         "country_file": "zarvlan5.dat", "countries": EUROPE, "city_file": "zarvdat6.dat",
         "city_countries": EUROPE, "city_longitudes": {"RU": (-180.0, 60.0)},
-        "extent_points": [(-24.5, 63.5), (-10.0, 36.0), (34.6, 34.6), (48.0, 58.0), (28.0, 71.2)],
+        "extent_points": [(-24.5, 63.5), (-10.0, 36.0), (34.6, 34.6), (54.5, 37.0), (59.5, 60.0), (28.0, 71.2)],
+        "straits": STRAITS, "part_of": {"SJ": "NO"}, "lakes_now": [(ARAL_BOX, ARAL_SEA)],
+        "river_points": EUROPE_RIVER_POINTS,
         "place_list": "europa.tsv", "rivers": MAJOR_RIVERS,
         "max_river_share": MAX_RIVER_SHARE, "canals": CANALS,
     },
