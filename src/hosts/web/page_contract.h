@@ -71,6 +71,9 @@ inline constexpr PageMessage screen_text_message{"screenText", screen_text_field
 inline constexpr char key_entry_key = 'k';
 inline constexpr char key_entry_ctrl = 'c';
 inline constexpr char key_entry_tap = 't';
+// A tap or click on the picture at the PC's pixel "X,Y": a point where a
+// pointing question listens, else "Verder" (any key).
+inline constexpr char key_entry_point = 'p';
 
 // A message's JSON text, its values given in the order of its fields. A
 // value of another kind than its field's, or one too many or too few, is

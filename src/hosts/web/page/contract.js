@@ -22,7 +22,8 @@ export const messages = {
 
 // What the program asks of the page, by name: the page object's functions
 // that the program's calls (EM_JS) use besides tell.
-export const requests = ["tell", "takeKey", "dropKeys", "pendingList", "contrast", "setContrast", "dataReady",
+export const requests = ["tell", "takeKey", "dropKeys", "pendingList", "contrast", "setContrast", "pointing",
+                         "pupil", "dataReady",
                          "data", "show", "refuse"];
 
 // The list the page hands the program as it starts: its bytes and its name,
@@ -77,8 +78,9 @@ export function teller(handlers) {
 }
 
 // A key for the program, as the page queues it: a letter for its kind, then
-// the browser's key name (with Ctrl held, "ctrl") or a touch pad's key token.
-export const keyKinds = { key: "k", ctrl: "c", tap: "t" };
+// the browser's key name (with Ctrl held, "ctrl") or a touch pad's key token,
+// or a tap on the picture at the PC's pixel "X,Y" (pointing.js).
+export const keyKinds = { key: "k", ctrl: "c", tap: "t", point: "p" };
 
 export function keyEntry(kind, name) {
   return keyKinds[kind] + name;

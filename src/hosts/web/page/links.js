@@ -42,9 +42,10 @@ export function listName(name) {
 }
 
 // `contrast`: the link opens with the contrast palette too (?palette=,
-// which the program reads).
-export function listLink(href, bytes, name, contrast = false) {
-  return plainAddress(href) + (contrast ? "?palette=contrast" : "") + "#lijst=" + base64url(bytes) + "&naam=" +
+// which the program reads); `pointing`: with Aanwijzen on (?mode=).
+export function listLink(href, bytes, name, contrast = false, pointing = false) {
+  const settings = [contrast ? "palette=contrast" : "", pointing ? "mode=aanwijzen" : ""].filter(Boolean);
+  return plainAddress(href) + (settings.length ? "?" + settings.join("&") : "") + "#lijst=" + base64url(bytes) + "&naam=" +
     encodeURIComponent(name);
 }
 
