@@ -105,6 +105,12 @@ std::string list_problem_message(const ListProblem& p, const std::string& name)
             file, p.line, p.place, place_name.c_str(), detail.c_str(), map_left_px, marker_x_max, map_top_px,
             marker_y_max);
     case ListFault::too_few_names:
+        // One name is said on its own: "1 different names" reads wrong in either language.
+        if (p.number == 1) {
+            return format_message(tr("the list %s: it has only one name; a quiz needs at least three different "
+                                     "names"),
+                                  file);
+        }
         return format_message(tr("the list %s: it has %d different names; a quiz needs at least three"), file,
                               p.number);
     }

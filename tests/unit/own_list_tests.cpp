@@ -190,6 +190,7 @@ TEST(OwnList, BadListsAreRefusedWithAMessageNamingTheLine)
         {"a line end inside a quoted name", "\"Q\",1\n3\nA,400,9\n\"B\nb\",400,20\nC,400,30\n", "place 2"},
         {"a control byte in the question", "\"Q\x01\",1\n3\n" + three, "line 1: the question holds a control character"},
         {"two different names", "\"Q\",1\n3\nA,400,9\nB,400,20\nA,400,30\n", "it has 2 different names; a quiz needs at least three"},
+        {"one name, three times", "\"Q\",1\n3\nA,400,9\nA,400,20\nA,400,30\n", "it has only one name; a quiz needs at least three different names"},
         // A line end of two bytes is one line, wherever the fault is found.
         {"a fault on line 5 of a CR LF list", "\"Q\",1\r\n3\r\nA,400,9\r\nB,400,20\r\nC,x,30\r\n", "line 5: place 3 (C): \"x\" is not a number"},
         {"bytes that are not UTF-8 on line 5 of a CR LF list", "\"Q\",1\r\n3\r\nA,400,9\r\nB,400,20\r\nFrysl\xE2n,400,30\r\n", "line 5: this is not UTF-8 text"},

@@ -63,9 +63,9 @@ REFUSALS = [("too-few-names", LIST["bad_file"], "verschillende namen"),
 DEVICES = [("phone", 390, 844, True), ("tablet-portrait", 768, 1024, True), ("tablet-landscape", 1024, 768, True),
            ("chromebook", 1366, 768, False)]
 GAZETTEER_BUDGET = 300 * 1024
-# The list editor's modules, in a file of their own beside the page
-# (editor.js), loaded when the teacher first opens the editor.
-EDITOR_PART = ["editor.js", "editor_rules.js", "editor_part.js"]
+# The list editor's modules and the Klasoverzicht's, in a file of their own
+# beside the page (editor.js), loaded when the teacher first opens either.
+EDITOR_PART = ["editor.js", "editor_rules.js", "editor_part.js", "class_panel.js", "class_results.js"]
 
 
 def link_text(data):

@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { shownFile, shownScore } from "../../../src/hosts/web/page/class_panel.js";
 import { csvLines, header, mergeFiles, mergedCsv, placeTable, pupilOfFileName, pupilTable, quizKind,
          readResultsFile } from "../../../src/hosts/web/page/class_results.js";
 
@@ -53,6 +54,11 @@ test("files of every kind read alike: new and old columns, with and without the 
   assert.deepEqual(window.rows[1].slice(9), ["fout", "afgemaakt", "Sanne", "kiezen"]);
   assert.deepEqual(old.rows.map(values => values.slice(4, 6).concat(values.slice(11))),
                    [["Spanje", "Spanje", "Noor", "kiezen"], ["Texel, Den Burg", "=Vlieland", "Noor", "kiezen"]]);
+  // An old file that a newer program added to: the new rows' names count.
+  const added = readResultsFile(OLD + row("2027-01-07 08:30:00", "EUROPA", "zarvlan5.dat", 1, "Polen", "", "", "",
+                                          "Polen", "goed", "afgemaakt", "Noor B.", "aanwijzen"), "noor.csv");
+  assert.deepEqual(added.rows.map(values => values.slice(11)),
+                   [["noor", "kiezen"], ["noor", "kiezen"], ["Noor B.", "aanwijzen"]]);
   // The window's file without --naam: the name is the file's.
   const unnamed = readResultsFile(WINDOW.replace(/,Sanne,/g, ",,"), "bram.csv");
   assert.deepEqual(unnamed.rows.map(values => values[11]), ["bram", "bram", "bram"]);
@@ -123,4 +129,17 @@ test("a quiz's kind from its region and place file", () => {
                  ["AZIë", "zarvdat4.dat", "steden"], ["EUROPA", "zarvlan3.dat", "eigen lijst zarvlan3.dat"],
                  ["MARS", "x.txt", "eigen lijst x.txt"]];
   for (const [region, file, kind] of cases) assert.equal(quizKind(region, file), kind, region + file);
+});
+
+test("the panel's words for a score and for a file read", () => {
+  const score = (right, asked, ending) => shownScore({ right, asked, ending });
+  assert.equal(score(12, 15, "afgemaakt"), "12 van 15 goed");
+  assert.equal(score(0, 1, "gestopt met Esc"), "0 van 1 goed · gestopt met Esc");
+  const cases = [[{ name: "a.csv", rows: 1, added: 1, skipped: 0 }, "a.csv: 1 antwoord."],
+                 [{ name: "a.csv", rows: 21, added: 0, skipped: 1 },
+                  "a.csv: 21 antwoorden, waarvan 21 al in een ander bestand; 1 regel niet te lezen."],
+                 [{ name: "a.csv", rows: 3, added: 3, skipped: 2 }, "a.csv: 3 antwoorden; 2 regels niet te lezen."],
+                 [{ name: "foto.png", problem: "dit is geen bestand met resultaten van de quiz" },
+                  "foto.png: dit is geen bestand met resultaten van de quiz."]];
+  for (const [file, said] of cases) assert.equal(shownFile(file), said);
 });

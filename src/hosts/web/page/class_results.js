@@ -100,11 +100,16 @@ export function readResultsFile(text, fileName) {
   const rows = [];
   let skipped = 0;
   const fromFile = pupilOfFileName(fileName);
+  // An old file that a newer program went on adding to keeps its old
+  // header: its new rows have the two new columns beyond it.
+  const later = names.length;
+  const oldHeader = at[11] < 0 && at[12] < 0;
   for (const fields of lines.slice(1)) {
     if (fields.length === 1 && fields[0] === "") continue;
     if (fields.length === names.length && fields.every((field, i) => field.trim() === names[i])) continue;
-    const values = at.map(i => i < 0 ? "" : unguarded(fields[i] ?? ""));
-    if (fields.length !== names.length || !["goed", "fout"].includes(values[9])) {
+    const newer = oldHeader && fields.length === names.length + 2;
+    const values = at.map((i, n) => unguarded(fields[newer && n >= 11 ? later + n - 11 : i] ?? ""));
+    if ((fields.length !== names.length && !newer) || !["goed", "fout"].includes(values[9])) {
       skipped += 1;
       continue;
     }
@@ -119,12 +124,12 @@ const rowKey = values => [pupilKey(values[11]), ...values.slice(0, 11), values[1
 
 // The rows of all files, each once (a pupil who hands in the page's file
 // twice, a file opened twice), in the order they were played; and what each
-// file gave.
+// file gave. A file given with a problem (too big to read) is passed over.
 export function mergeFiles(files) {
   const seen = new Set();
   const rows = [];
   const read = files.map(file => {
-    const result = readResultsFile(file.text, file.name);
+    const result = file.problem ? file : readResultsFile(file.text, file.name);
     if (result.problem) return { name: file.name, problem: result.problem };
     let added = 0;
     for (const values of result.rows) {

@@ -4,7 +4,7 @@
 // (Download als pagina) holds them itself.
 import { $ } from "./dom.js";
 
-const partFile = "editor.js";
+export const partFile = "editor.js";
 let loading = null;
 
 // The editor's part: from the page itself where it is there, else from its file.

@@ -5,9 +5,11 @@
 // The build wraps this module in the function zarvEditorPart, with the
 // gazetteer packed in zarvGazetteer.
 /* global zarvEditorPart, zarvGazetteer */
+import { startClassPanel } from "./class_panel.js";
 import { startEditor } from "./editor.js";
 
-globalThis.zarvEditorPart = { startEditor };
+// The Klasoverzicht comes along: a teacher's tool too.
+globalThis.zarvEditorPart = { startEditor, startClassPanel };
 // Put into the page, so that a copy of the page made from now on (Download
 // als pagina) holds the editor and the gazetteer itself.
 if (!document.getElementById("zarv-gazetteer")) {

@@ -9,9 +9,11 @@ import { screen as size } from "./facts.js";
 const mostDoubledHere = size.width * 16;
 
 // The page's own column beside the picture, in display pixels (at 100 %
-// zoom: as wide as the touch pad with its margins at 200 %), and in CSS
-// pixels with a panel of the teacher's open.
+// zoom: as wide as the touch pad with its margins at 200 %); in CSS pixels,
+// never narrower than the pad's three buttons of 44 with their gaps and
+// margins, and as wide as a panel of the teacher's where one is open.
 const sideRoom = 320;
+const narrowestSide = 3 * 44 + 2 * 6 + 16;
 const panelRoom = 30 * 16 + 24;
 
 // Starts the picture on the page's canvases: #screen holds the screen as the
@@ -101,7 +103,7 @@ export function startPicture(document, window) {
       const style = window.getComputedStyle(body);
       const width = body.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
       const height = body.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-      let reserve = sideRoom / ratio;
+      let reserve = Math.max(sideRoom / ratio, narrowestSide);
       if (side.querySelector(".panel:not([hidden])")) reserve = Math.max(reserve, Math.min(panelRoom, width / 2));
       room = { width: width - reserve, height };
       const box = pictureBox(room.width, room.height, ratio);

@@ -3,8 +3,10 @@
 // and Eigen lijst: a list of one's own from a file, from the address after
 // #lijst= or from inside the page, and an editor to make one. Lists are read
 // by the program's own list reader (page_lists.h), so the page accepts
-// exactly what --list accepts. The program asks for its pending list and
-// tells it its `messages` (contract.js).
+// exactly what --list accepts. The Klasoverzicht reads the class's results
+// files, in this page only (class_loader.js). The program asks for its
+// pending list and tells it its `messages` (contract.js).
+import { lazyClassPanel } from "./class_loader.js";
 import { pendingList } from "./contract.js";
 import { $ } from "./dom.js";
 import { lazyEditor } from "./editor_loader.js";
@@ -31,13 +33,14 @@ export function listSource(hash, inside) {
 
 export function startTeacher(window, page) {
   // Texts that the user's keys type go to the field, not to the quiz.
-  for (const id of ["results", "lists"]) {
+  for (const id of ["results", "klas", "lists"]) {
     $(id).addEventListener("keydown", event => {
       if (event.target.closest("input, select, textarea")) event.stopPropagation();
     });
   }
   restartOnNewAddress(window);
   startResultsPanel(window);
+  lazyClassPanel(window);
   const lists = startListsPanel(window, lazyEditor(window, page));
 
   let pending; // undefined until the program asks
