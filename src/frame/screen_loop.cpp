@@ -34,8 +34,8 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
                 return show_help_viewer(machine);
             } else if constexpr (std::is_same_v<Screen, QuizScreen>) {
                 if (machine.host != nullptr) {
-                    state.ask_way = machine.host->point_next_quiz(state.ask_way == AskWay::point) ? AskWay::point
-                                                                                                 : AskWay::choose;
+                    state.ask_way =
+                        machine.host->point_next_quiz(state.ask_way == AskWay::point) ? AskWay::point : AskWay::choose;
                 }
                 return run_quiz(machine, state, next);
             } else if constexpr (std::is_same_v<Screen, ExitScreen>) {
