@@ -11,6 +11,10 @@ equals the headless screen of `--mode aanwijzen`; a tap on the asked place's
 pixel at that scale gives "!!! GOED !!!", one on the sea "Fout, daar ligt
 niets", and each verdict's canvas equals the headless screen of the same
 clock and point. The results rows carry the pupil's Naam and the mode.
+
+Oefen je fouten: a pointing quiz with three places answered wrong and then
+Esc offers them; the offer plays a list of just those three on the same map,
+with the same question and mode, and answered right, none is offered again.
 """
 import json
 import os
@@ -52,6 +56,24 @@ def marker_centres(before, after):
     return centres
 
 
+def check_practice(seen, binary, data, work):
+    # The three places asked, from the headless host's run of the same clock.
+    asked = []
+    for upto in range(1, 4):
+        _, text = headless_shot(binary, data, work, QUESTION + (" point:%d,%d Space" % SEA) * (upto - 1))
+        asked.append(text.split("Waar ligt ")[1].split(" ?")[0])
+    check(seen["offer"] == "Je had 3 fouten. Oefen ze nog een keer.", "practice: offered after 3 wrong: %s" %
+          seen["offer"])
+    lines = seen["list"].split("\r\n")
+    names = [line.split('"')[1] for line in lines[2:] if line]
+    check(lines[0] == '"Welke stad is dit ?",1' and lines[1] == "3" and sorted(names) == sorted(asked),
+          "practice: a list of Nederland of just %s %s" % (asked, lines[:2]))
+    check(seen["mode"] == "aanwijzen", "practice: asked by pointing, as the quiz was (mode=%s)" % seen["mode"])
+    check(sorted(seen["asked"]) == sorted(asked) and seen["verdicts"] == ["!!! GOED !!!"] * 3,
+          "practice: played, it asks those 3, each answered right %s %s" % (seen["asked"], seen["verdicts"]))
+    check(not seen["offer_after"], "practice: with none wrong, nothing is offered")
+
+
 def main():
     web_dir, binary, data = (os.path.abspath(p) for p in sys.argv[1:4])
     work = tempfile.mkdtemp(prefix="zarv-pointing-")
@@ -80,8 +102,10 @@ def main():
              "query": "?clock=%s&keys=%s&continue=1" % (CLOCK, QUESTION.replace(" ", "%20")),
              "points": [SEA]},
         ]
+        wrong_three = QUESTION + (" point:%d,%d Space" % SEA) * 3 + " Esc"
+        practice = {"query": "?mode=aanwijzen&clock=%s&keys=%s&continue=1" % (CLOCK, wrong_three.replace(" ", "%20"))}
         plan = {"url": "file://" + os.path.join(web_dir, "index.html"), "out": work, "layouts": layouts,
-                "shots": os.environ.get("ZARV_WEB_SHOTS")}
+                "shots": os.environ.get("ZARV_WEB_SHOTS"), "practice": practice}
         result = drive("drive_pointing.mjs", plan, work)
         if result is None:
             return
@@ -102,6 +126,7 @@ def main():
                            for quiz in json.loads(seen["results"] or '{"quizzes": []}')["quizzes"])
             check(rows.rstrip("\r\n").endswith(",%s,aanwijzen" % pupil),
                   "%s: the results row ends with the Naam and the mode: %s" % (name, rows.strip()[-40:]))
+        check_practice(result["practice"], binary, data, work)
         check(not result["errors"], "no error in the pages' consoles %s" % result["errors"][:3])
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -8,8 +8,10 @@
 // Each message's fields and their kinds, in the program's order.
 export const messages = {
   quizStarted: { header: "text", dateTime: "text", region: "text", kind: "text", file: "text", question: "text",
-                 count: "number" },
-  questionAnswered: { number: "number", place: "text", answer: "text", right: "yes_no", csv: "text" },
+                 count: "number", pointing: "yes_no" },
+  // With the asked place's marker as a list gives it (practice.js).
+  questionAnswered: { number: "number", place: "text", answer: "text", right: "yes_no", csv: "text", x: "number",
+                      y: "number" },
   quizEnded: { ending: "text", csv: "text" },
   pageState: { state: "text", exit: "number" },
   claimedKeys: { keys: "texts" },
