@@ -27,6 +27,9 @@ Usage: window_test.py ZARV_BINARY DATA_DIR
    is room.
 9. A teacher's list asked in the window, and its answer in the results file.
 10. A key held down (the X server repeats it) counts once.
+11. In the pointing quiz a mouse click on the asked place, in a window
+    resized to 1000 x 700 (the picture sharply scaled, black beside it), is
+    judged right.
 """
 import os
 import shutil
@@ -706,6 +709,42 @@ def a_held_key_counts_once(binary, work, env):
     os.remove(record)
 
 
+def a_click_in_the_pointing_quiz(binary, work, env):
+    # Three places on one spot, so that whichever is asked its spot is right.
+    places = os.path.join(work, "drie.txt")
+    with open(places, "w", encoding="utf-8") as out:
+        out.write('"Welke stad is dit ?",1\n3\n"Aaa",330,30\n"Bbb",330,30\n"Ccc",330,30\n')
+    results = os.path.join(work, "aanwijzen.csv")
+    program = start(binary, work, env, "--mode", "aanwijzen", "--list", places, "--results", results)
+    window = window_of(env, program=program)
+    subprocess.run(["xdotool", "windowsize", window, "1000", "700"], env=env, check=True)
+    time.sleep(0.3)
+    send(env, window, "space", "1")
+    # The picture is the 932 x 699 box in the middle: 932 / 640 window
+    # pixels a picture pixel across, 699 / 480 down.
+    def at(x, y):
+        return 34 + int(x * 932 / 640), int(y * 699 / 480)
+    # "Waar ligt ... ?" on the fifth text row, in white.
+    question = at(0, 80) + at(72, 96)
+    grab_when(env, window, lambda rows: share(rows, PALETTE[15], question) > 0.05)
+    # The middle of the picture's pixel (333, 33).
+    x, y = at(333.5, 33.5)
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=env, check=True)
+    verdict = at(0, 176) + at(96, 192)
+    shown = grab_when(env, window, lambda rows: share(rows, PALETTE[15], verdict) > 0.05)
+    check(share(shown, PALETTE[15], verdict) > 0.05, "the click gives a verdict in the window")
+    send(env, window, "space", "Escape", "e")
+    time.sleep(0.5)
+    send_last(env, window, "x")
+    _, err = finish(program)
+    check(program.returncode == 0, "the pointing session ends with status 0 (%s: %s)" % (program.returncode, err[-200:]))
+    rows = open(results, encoding="utf-8", newline="").read().split("\r\n") if os.path.exists(results) else []
+    fields = rows[1].split(",") if len(rows) >= 2 else []
+    check(len(fields) == 13 and fields[2:4] == ["drie.txt", "1"] and fields[8] == fields[4] and
+          fields[9:10] == ["goed"] and fields[12] == "aanwijzen",
+          "the click on the asked place is judged right, !!! GOED !!! (%r)" % rows)
+
+
 def main():
     binary, data = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "xdotool", "xwd"):
@@ -735,6 +774,7 @@ def main():
         recorded_session_replays(binary, work, env)
         a_list_and_its_results(binary, work, env)
         a_held_key_counts_once(binary, work, env)
+        a_click_in_the_pointing_quiz(binary, work, env)
         under_a_window_manager(binary, work, env)
     finally:
         server.terminate()

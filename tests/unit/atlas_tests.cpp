@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -1011,6 +1012,49 @@ TEST(Atlas, RiversAndLakesAreWater)
     LoadedMap asia(map_named("Azië"));
     EXPECT_TRUE(land_at(asia, 45.0, 60.5));
     EXPECT_TRUE(land_at(asia, 44.6, 59.8));
+}
+
+// On the continents the rivers leave every country readable: at most a tenth of its pixels is river
+// (lakes are not land, so not in a country's pixels); yet the Lena runs past Jakoetsk to its delta,
+// the Amoer to its mouth, and the ship canals join their seas.
+TEST(Atlas, RiversTakeAtMostATenthOfACountryAndTheNamedOnesAndTheCanalsAreDrawn)
+{
+    for (const char* region : {"Europa", "Afrika", "Azië", "Noord-Amerika", "Zuid-Amerika"}) {
+        LoadedMap map(map_named(region));
+        std::map<int, std::pair<int, int>> river_and_all;
+        for (int y = map.area.top; y <= map.area.bottom; ++y) {
+            for (int x = map.area.left; x <= map.area.right; ++x) {
+                if (const int id = map.id_at(x, y); id != 0) {
+                    river_and_all[id].first += map.pixel(x, y) == sea ? 1 : 0;
+                    river_and_all[id].second += 1;
+                }
+            }
+        }
+        for (const auto& [id, counts] : river_and_all) {
+            EXPECT_LE(counts.first * 10, counts.second)
+                << region << ": " << (*map.json)["country_ids"][std::to_string(id)].string << " has " << counts.first
+                << " river pixels of " << counts.second;
+        }
+    }
+    struct Point {
+        const char* region;
+        const char* what;
+        double lat, lon;
+    };
+    const Point points[] = {
+        {"Azië", "Lena at Jakoetsk", 62.03, 129.73},
+        {"Azië", "Lena at Zjigansk", 66.77, 123.37},
+        {"Azië", "Amoer at Chabarovsk", 48.48, 135.08},
+        {"Azië", "Amoer at Komsomolsk", 50.55, 137.0},
+        {"Afrika", "Suezkanaal at Ismailia", 30.59, 32.30},
+        {"Azië", "Suezkanaal at Ismailia", 30.59, 32.30},
+        {"Noord-Amerika", "Panamakanaal at Gamboa", 9.12, -79.69},
+        {"Zuid-Amerika", "Panamakanaal at Gamboa", 9.12, -79.69},
+    };
+    for (const Point& point : points) {
+        LoadedMap map(map_named(point.region));
+        EXPECT_TRUE(water_near(map, point.lat, point.lon)) << point.region << ": " << point.what;
+    }
 }
 
 // The Caribbean parts of the Kingdom: each drawn in its own colour on the American maps whose frame

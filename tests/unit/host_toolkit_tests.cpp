@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hosts/keys/key_script.h"
@@ -445,6 +447,63 @@ TEST(PictureScaling, WholeMultiplesWhereTheyFillTheScreenElseSharpScaling)
         EXPECT_EQ(got.width, c.area.width) << what;
         EXPECT_EQ(got.height, c.area.height) << what;
         EXPECT_EQ(got.smooth, c.area.smooth) << what;
+    }
+}
+
+TEST(PictureScaling, AClickFindsThePicturePixelItShowsAtEveryScale)
+{
+    struct Case {
+        int width, height;
+        ScaleMode mode;
+        int x, y;
+        std::optional<PicturePoint> point;
+    };
+    const Case cases[] = {
+        {640, 480, ScaleMode::best, 0, 0, PicturePoint{0, 0}},
+        {640, 480, ScaleMode::best, 639, 479, PicturePoint{639, 479}},
+        {1920, 1080, ScaleMode::best, 320, 60, PicturePoint{0, 0}}, // 2 x, letterboxed
+        {1920, 1080, ScaleMode::best, 322, 61, PicturePoint{1, 0}},
+        {1920, 1080, ScaleMode::best, 1599, 1019, PicturePoint{639, 479}},
+        {1920, 1080, ScaleMode::best, 319, 500, std::nullopt}, // the black beside it
+        {1920, 1080, ScaleMode::best, 1600, 500, std::nullopt},
+        {1920, 1080, ScaleMode::best, 900, 59, std::nullopt},
+        {1366, 768, ScaleMode::best, 171, 0, PicturePoint{0, 0}}, // sharp scaling
+        {1366, 768, ScaleMode::best, 683, 384, PicturePoint{320, 240}},
+        {1366, 768, ScaleMode::best, 1194, 767, PicturePoint{639, 479}},
+        {1366, 768, ScaleMode::best, 170, 384, std::nullopt},
+        {1366, 768, ScaleMode::integer, 463, 194, PicturePoint{100, 50}},
+        {1366, 768, ScaleMode::integer, 362, 200, std::nullopt},
+        {1920, 1080, ScaleMode::stretch, 249, 9, PicturePoint{4, 4}},
+        {1920, 1080, ScaleMode::stretch, 1679, 1079, PicturePoint{639, 479}},
+        {600, 800, ScaleMode::best, 599, 624, PicturePoint{639, 479}}, // below 1 x
+        {600, 800, ScaleMode::best, 300, 174, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const PictureArea area = picture_area(c.width, c.height, c.mode);
+        EXPECT_EQ(picture_point(area, c.x, c.y), c.point)
+            << c.width << " x " << c.height << " mode " << static_cast<int>(c.mode) << " at " << c.x << "," << c.y;
+    }
+    // Every pixel of the area finds a picture pixel it shows: the one of
+    // nearest neighbour, or of sharp scaling the heavier of its blend.
+    const std::tuple<int, int, ScaleMode> screens[] = {{1366, 768, ScaleMode::best},
+                                                       {800, 600, ScaleMode::best},
+                                                       {1920, 1080, ScaleMode::stretch},
+                                                       {1280, 960, ScaleMode::integer}};
+    for (const auto& [width, height, mode] : screens) {
+        const PictureArea area = picture_area(width, height, mode);
+        const std::vector<Tap> columns = scale_taps(area.width, 640, area.smooth);
+        const std::vector<Tap> rows = scale_taps(area.height, 480, area.smooth);
+        const auto shows = [](const Tap& t, int got) {
+            return t.weight < 120 ? got == t.a : t.weight > 136 ? got == t.b : got == t.a || got == t.b;
+        };
+        for (int i = 0; i < area.width; ++i) {
+            const auto point = picture_point(area, area.x + i, area.y);
+            ASSERT_TRUE(point && shows(columns[static_cast<std::size_t>(i)], point->x)) << width << " column " << i;
+        }
+        for (int i = 0; i < area.height; ++i) {
+            const auto point = picture_point(area, area.x, area.y + i);
+            ASSERT_TRUE(point && shows(rows[static_cast<std::size_t>(i)], point->y)) << height << " row " << i;
+        }
     }
 }
 

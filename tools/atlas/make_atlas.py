@@ -15,6 +15,7 @@ import collections
 import concurrent.futures
 import functools
 import gzip
+import heapq
 import json
 import math
 import os
@@ -256,9 +257,10 @@ def coast_lines(args):
     return lines
 
 
-def rivers(frame, lon, lat, levels):
+def rivers(lon, lat, levels):
     """GSHHG's rivers of the given levels, each (level, box or None): a line of a level with a box
-    (west, east, south, north) counts only when it lies wholly inside it. Pixel polylines."""
+    (west, east, south, north) counts only when it lies wholly inside it. Lines of (longitude,
+    latitude)."""
     west, east = longitude_window(lon)
     south, north = max(-90, math.floor(np.nanmin(lat)) - 1), min(90, math.ceil(np.nanmax(lat)) + 1)
     area = "-R%g/%g/%g/%g" % (west, east, south, north)
@@ -267,22 +269,198 @@ def rivers(frame, lon, lat, levels):
         for line in coast_lines([area, "-Dh", "-I%d" % level]):
             if box is None or all(box[0] <= lo <= box[1] and box[2] <= la <= box[3] for lo, la in line):
                 lines.append(line)
-    return [frame.to_pixels(*zip(*line)) for line in lines]
+    return lines
 
 
-def join_to_water(picture, land, xs, ys, reach):
-    """Draws a river's ends on to the nearest sea or lake within reach pixels: GSHHG's rivers often
-    stop a little short of the water they flow into."""
+def reaches(lines):
+    """The lines joined end to end where exactly two of them meet: GSHHG cuts its rivers at every
+    whole degree, and a reach runs from a source or a confluence to the next."""
+    def key(p):
+        return (round(p[0], 4), round(p[1], 4))
+
+    at = collections.defaultdict(list)
+    for i, line in enumerate(lines):
+        at[key(line[0])].append(i)
+        at[key(line[-1])].append(i)
+    used, out = set(), []
+    for i, line in enumerate(lines):
+        if i in used:
+            continue
+        used.add(i)
+        chain = list(line)
+        for forward in (True, False):
+            while True:
+                end = key(chain[-1] if forward else chain[0])
+                others = [j for j in at[end] if j not in used]
+                if len(at[end]) != 2 or not others:
+                    break
+                j = others[0]
+                used.add(j)
+                nxt = list(lines[j]) if key(lines[j][0]) == end else list(reversed(lines[j]))
+                chain = chain + nxt[1:] if forward else list(reversed(nxt))[:-1] + chain
+        out.append(chain)
+    return out
+
+
+def draw_rivers(picture, land, ids, frame, lines, kept, named_points, reach_px, max_share):
+    """Draws the rivers as water. Where they would take more than max_share of a country's pixels,
+    its lesser ones go: the shortest reach that ends in the country's land (a tributary's upper
+    course) first, then the shortest other, never one of kept (the named rivers and canals).
+    Returns the rivers left out, as (pixel length, whether named)."""
+    flat_land = land.ravel()
+    named_at = []
+    for lon, lat in named_points:
+        x, y = frame.to_pixels(lon, lat)
+        named_at.append((int(math.floor(y - MAP_TOP)), int(math.floor(x - MAP_LEFT))))
+    pieces = []
+    # Without a share to keep, every line is drawn as GSHHG cuts it.
+    joined = reaches(lines) if max_share is not None else lines
+    for line, keep in [(line, False) for line in joined] + [(line, True) for line in kept]:
+        xs, ys = frame.to_pixels(*zip(*line))
+        joins, wet = join_to_water(land, xs, ys, reach_px)
+        pixels = polyline_pixels(xs, ys)
+        for jx, jy in joins:
+            pixels += polyline_pixels(jx, jy)
+        flat = np.unique(np.array([y * MAP_W + x for y, x in pixels], dtype=np.int64))
+        flat = flat[flat_land[flat]] if len(flat) else flat
+        ends = []
+        for (x, y), is_wet in zip(((xs[0], ys[0]), (xs[-1], ys[-1])), wet):
+            mx, my = int(math.floor(x - MAP_LEFT)), int(math.floor(y - MAP_TOP))
+            ends.append(None if is_wet or not (0 <= mx < MAP_W and 0 <= my < MAP_H) else (my, mx))
+        # A river past a place the school atlas names it at stays, as a named one does.
+        keep = keep or any(abs(y - py) <= 1 and abs(x - px) <= 1 for y, x in pixels for py, px in named_at)
+        pieces.append({"px": flat, "keep": keep, "ends": ends})
+    count = np.zeros(MAP_H * MAP_W, dtype=np.int32)
+    for piece in pieces:
+        count[piece["px"]] += 1
+    land_ids = np.where(land, ids, 0).ravel()
+    totals = np.bincount(land_ids, minlength=ids.max() + 1)
+    alive = set(range(len(pieces)))
+
+    def dangles(piece):
+        """An end on land that touches no other river: the source of a tributary or of a lone river."""
+        own = set(piece["px"].tolist())
+        for end in piece["ends"]:
+            if end is None:
+                continue
+            my, mx = end
+            around = [(my + dy) * MAP_W + mx + dx for dy in (-1, 0, 1) for dx in (-1, 0, 1)
+                      if 0 <= my + dy < MAP_H and 0 <= mx + dx < MAP_W]
+            if not any(count[k] - (k in own) > 0 for k in around):
+                return True
+        return False
+
+    left_out = []
+    if max_share is not None:
+        # Countries whose rivers are all named: they keep them.
+        settled = set()
+        while True:
+            river = count > 0
+            shares = np.bincount(land_ids[river], minlength=len(totals)) / np.maximum(totals, 1)
+            shares[0] = 0
+            shares[list(settled)] = 0
+            worst = int(np.argmax(shares))
+            if shares[worst] <= max_share:
+                break
+            inside = [i for i in alive if not pieces[i]["keep"] and (land_ids[pieces[i]["px"]] == worst).any()]
+            if not inside:
+                settled.add(worst)
+                continue
+            leaves = [i for i in inside if dangles(pieces[i])]
+            drop = min(leaves or inside, key=lambda i: (len(pieces[i]["px"]), i))
+            alive.discard(drop)
+            count[pieces[drop]["px"]] -= 1
+            left_out.append(len(pieces[drop]["px"]))
+    picture.ravel()[count > 0] = SEA
+    return left_out
+
+
+def join_to_water(land, xs, ys, reach):
+    """The lines that draw a river's ends on to the nearest sea or lake within reach pixels: GSHHG's
+    rivers often stop a little short of the water they flow into. Also whether each end meets water."""
     water_y, water_x = np.nonzero(~land)
+    joins, wet = [], []
     for x, y in ((xs[0], ys[0]), (xs[-1], ys[-1])):
         mx, my = int(math.floor(x - MAP_LEFT)), int(math.floor(y - MAP_TOP))
-        if not (0 <= mx < MAP_W and 0 <= my < MAP_H) or not land[my, mx] or len(water_x) == 0:
+        if not (0 <= mx < MAP_W and 0 <= my < MAP_H) or len(water_x) == 0:
+            wet.append(False)
+            continue
+        if not land[my, mx]:
+            wet.append(True)
             continue
         d = np.hypot(water_x - mx, water_y - my)
         k = int(np.argmin(d))
+        wet.append(bool(d[k] <= reach))
         if 0 < d[k] <= reach:
-            tx, ty = water_x[k] + MAP_LEFT + 0.5, water_y[k] + MAP_TOP + 0.5
-            draw_polyline(picture, land, np.array([x, tx]), np.array([y, ty]), SEA)
+            joins.append((np.array([x, water_x[k] + MAP_LEFT + 0.5]), np.array([y, water_y[k] + MAP_TOP + 0.5])))
+    return joins, wet
+
+
+def river_course(legs, jump_km=8.0):
+    """A named river's course (longitude, latitude) through its legs, each (start, end, box): along
+    GSHHG's rivers of levels 1 to 4 and the banks of its river-lakes (where a wide river is water,
+    not a line), the shortest way from start to end, stepping at most jump_km from one line to
+    another. A leg without a box is drawn straight, where GSHHG has nothing of the river."""
+    course = []
+    for start, end, box in legs:
+        if box is None:
+            course += [start, end]
+            continue
+        west, east, south, north = box
+        area = "-R%g/%g/%g/%g" % box
+        lines = [line for level in (1, 2, 3, 4) for line in coast_lines([area, "-Dh", "-I%d" % level])]
+        lines += coast_lines([area, "-Dh", "-A0+r", "-W2"])
+        points, adjacent = [], []
+        for line in lines:
+            before = None
+            for p in line:
+                if not (west <= p[0] <= east and south <= p[1] <= north):
+                    before = None
+                    continue
+                points.append(p)
+                adjacent.append([])
+                if before is not None:
+                    adjacent[before].append(len(points) - 1)
+                    adjacent[-1].append(before)
+                before = len(points) - 1
+        lat0 = math.radians((south + north) / 2)
+        xy = np.array([(p[0] * 111.32 * math.cos(lat0), p[1] * 110.6) for p in points])
+        cells = collections.defaultdict(list)
+        for i, (x, y) in enumerate(xy):
+            cells[(int(x // jump_km), int(y // jump_km))].append(i)
+        edges = [[] for _ in points]
+        for i, (x, y) in enumerate(xy):
+            for j in adjacent[i]:
+                edges[i].append((j, float(np.hypot(*(xy[j] - xy[i])))))
+            cx, cy = int(x // jump_km), int(y // jump_km)
+            for j in (j for dx in (-1, 0, 1) for dy in (-1, 0, 1) for j in cells[(cx + dx, cy + dy)]):
+                d = float(np.hypot(*(xy[j] - xy[i])))
+                if j != i and d <= jump_km:
+                    # A step between lines costs more than the way along one, so the course keeps to them.
+                    edges[i].append((j, 3.0 * d + 0.1))
+
+        def nearest(p):
+            return int(np.argmin(np.hypot(xy[:, 0] - p[0] * 111.32 * math.cos(lat0), xy[:, 1] - p[1] * 110.6)))
+
+        first, last = nearest(start), nearest(end)
+        dist, previous, queue = {first: 0.0}, {}, [(0.0, first)]
+        while queue:
+            d, n = heapq.heappop(queue)
+            if n == last:
+                break
+            if d > dist[n]:
+                continue
+            for m, w in edges[n]:
+                if d + w < dist.get(m, math.inf):
+                    dist[m], previous[m] = d + w, n
+                    heapq.heappush(queue, (d + w, m))
+        if last not in dist:
+            raise SystemExit("no course from %s to %s" % (start, end))
+        leg = [last]
+        while leg[-1] != first:
+            leg.append(previous[leg[-1]])
+        course += [points[i] for i in reversed(leg)]
+    return course
 
 
 # ---------------------------------------------------------------- rasters
@@ -359,15 +537,26 @@ def distance_inside(mask):
     return dist
 
 
-def draw_polyline(picture, land, xs, ys, colour):
+def polyline_pixels(xs, ys):
+    """The map pixels (row, column) a polyline of screen coordinates passes."""
+    pixels = []
     for k in range(len(xs) - 1):
         x0, y0, x1, y1 = xs[k] - MAP_LEFT, ys[k] - MAP_TOP, xs[k + 1] - MAP_LEFT, ys[k + 1] - MAP_TOP
+        if not all(map(math.isfinite, (x0, y0, x1, y1))):
+            continue
         steps = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
         for s in range(steps + 1):
             x = int(math.floor(x0 + (x1 - x0) * s / steps))
             y = int(math.floor(y0 + (y1 - y0) * s / steps))
-            if 0 <= x < MAP_W and 0 <= y < MAP_H and land[y, x]:
-                picture[y, x] = colour
+            if 0 <= x < MAP_W and 0 <= y < MAP_H:
+                pixels.append((y, x))
+    return pixels
+
+
+def draw_polyline(picture, land, xs, ys, colour):
+    for y, x in polyline_pixels(xs, ys):
+        if land[y, x]:
+            picture[y, x] = colour
 
 
 def colour_countries(ids, region_ids):
@@ -657,9 +846,10 @@ def make_map(region, polygons, all_cities, dutch):
     border[:, :-1] |= land[:, :-1] & land[:, 1:] & (ids[:, :-1] != ids[:, 1:])
     border[:-1, :] |= land[:-1, :] & land[1:, :] & (ids[:-1, :] != ids[1:, :])
     picture[border] = BORDER
-    for xs, ys in rivers(frame, lon, lat, region["rivers"]):
-        draw_polyline(picture, land, xs, ys, SEA)
-        join_to_water(picture, land, xs, ys, region.get("river_join_px", 2))
+    kept = [river_course(legs) for legs in region.get("named_rivers", ())] + list(region.get("canals", ()))
+    dropped = draw_rivers(picture, land, ids, frame, rivers(lon, lat, region["rivers"]), kept,
+                          region.get("river_points", ()), region.get("river_join_px", 2),
+                          region.get("max_river_share"))
     for line in region.get("lakes", ()):
         xs, ys = frame.to_pixels(*zip(*line))
         # Two pixels wide: the lakes are a few hundred metres to three kilometres across.
@@ -682,12 +872,18 @@ def make_map(region, polygons, all_cities, dutch):
         if code in id_of and id_of[code] in colours:
             picture[cy - 1:cy + 2, cx - 1:cx + 2] = colours[id_of[code]]
 
-    # The city's dot on its own pixel, inside its marker; a river drawn around it gives way to the land.
+    # The city's dot on its own pixel, inside its marker; a river drawn around it gives way to the land,
+    # a ship canal does not: it joins two seas.
+    canal = np.zeros((MAP_H, MAP_W), dtype=bool)
+    for line in region.get("canals", ()):
+        for y, x in polyline_pixels(*frame.to_pixels(*zip(*line))):
+            canal[y, x] = True
     for p in city_places:
         x, y = p["dot"][0] - MAP_LEFT, p["dot"][1] - MAP_TOP
         picture[y, x] = CITY_DOT
         for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
-            if 0 <= nx < MAP_W and 0 <= ny < MAP_H and land[ny, nx] and picture[ny, nx] == SEA:
+            if (0 <= nx < MAP_W and 0 <= ny < MAP_H and land[ny, nx] and picture[ny, nx] == SEA
+                    and not canal[ny, nx]):
                 picture[ny, nx] = colours.get(ids[ny, nx], OTHER_LAND)
 
     country_places, country_left_out = [], []
@@ -726,6 +922,9 @@ def make_map(region, polygons, all_cities, dutch):
     manifest["place_files"] = places_manifest
     manifest["left_out"] = left_out
     manifest["place_list"] = "tools/atlas/places/" + region["place_list"]
+    if region.get("max_river_share"):
+        manifest["rivers"] = {"max_share_of_a_country": region["max_river_share"], "reaches_left_out": len(dropped),
+                              "named": [name for name in region.get("named_river_names", ())]}
     # Every marker moved off its place's pixel to clear another one.
     manifest["shifts"] = {region["city_file"]: [{"name": p["name"], "dot": p["dot"], "centre": p["centre"],
                                                  "shift_px": p["shift_px"]} for p in city_places if "shift_px" in p]}

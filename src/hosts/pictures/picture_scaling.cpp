@@ -33,6 +33,23 @@ PictureArea picture_area(int surface_width, int surface_height, ScaleMode mode)
     return area;
 }
 
+std::optional<PicturePoint> picture_point(const PictureArea& area, int x, int y)
+{
+    if (area.width <= 0 || area.height <= 0 || x < area.x || y < area.y || x >= area.x + area.width ||
+        y >= area.y + area.height) {
+        return std::nullopt;
+    }
+    // As the taps give it: nearest neighbour from a pixel's start, sharp
+    // scaling from its middle (the heavier of its two blended pixels).
+    const auto along = [&](int at, int length, int picture_length) {
+        const long long i = at;
+        const long long pixel =
+            area.smooth ? (2 * i + 1) * picture_length / (2LL * length) : i * picture_length / length;
+        return static_cast<int>(std::min<long long>(pixel, picture_length - 1));
+    };
+    return PicturePoint{along(x - area.x, area.width, picture_width), along(y - area.y, area.height, picture_height)};
+}
+
 std::vector<Tap> scale_taps(int length, int picture_length, bool smooth)
 {
     std::vector<Tap> taps(static_cast<std::size_t>(std::max(length, 0)));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zarv {
@@ -28,6 +29,17 @@ struct PictureArea {
 inline constexpr double whole_multiple_fill = 0.85;
 
 PictureArea picture_area(int surface_width, int surface_height, ScaleMode mode);
+
+// A point of the 640 x 480 picture.
+struct PicturePoint {
+    int x = 0, y = 0;
+    friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
+};
+
+// The picture pixel shown at (x, y) of the surface the area was laid out in;
+// nothing on the black around it. Each picture pixel takes its share of the
+// area, as scale_taps gives it.
+std::optional<PicturePoint> picture_point(const PictureArea& area, int x, int y);
 
 // One pixel of a scaled line: the picture positions it shows, a and b (b is
 // a or a + 1), and b's weight from 0 to 256.

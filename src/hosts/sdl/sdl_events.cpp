@@ -71,6 +71,25 @@ void SdlHost::handle_key(Machine& machine, const void* raw)
     }
 }
 
+void SdlHost::handle_click(Machine& machine, int x, int y)
+{
+    // Window coordinates into the surface's pixels, which differ where the
+    // window system scales the window.
+    int window_width = 0;
+    int window_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || window_width <= 0 || window_height <= 0 ||
+        !picture_.laid_out_for(surface->w, surface->h)) {
+        return;
+    }
+    const int surface_x = static_cast<int>(static_cast<long long>(x) * surface->w / window_width);
+    const int surface_y = static_cast<int>(static_cast<long long>(y) * surface->h / window_height);
+    if (const auto point = picture_point(picture_.area(), surface_x, surface_y)) {
+        press_pointer(machine.pointer, point->x, point->y);
+    }
+}
+
 void SdlHost::pump_events(Machine& machine)
 {
     if (const int signal_number = ending_signal()) {
@@ -83,6 +102,11 @@ void SdlHost::pump_events(Machine& machine)
         switch (event.type) {
         case SDL_QUIT: closed_ = true; end_program(machine);
         case SDL_KEYDOWN: handle_key(machine, &event.key); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                handle_click(machine, event.button.x, event.button.y);
+            }
+            break;
         case SDL_TEXTINPUT: {
             // The text of a repeat comes after its key event.
             if ((SDL_GetModState() & KMOD_ALT) != 0 || repeating_) {

@@ -1,7 +1,7 @@
 // The desktop host: an SDL2 window showing the machine's screen, scaled as
 // picture_scaling.h says (whole multiples where they fill the window, else
 // sharp scaling; or filling it at the right aspect), with keys from the
-// keyboard. Only the rows that changed are converted and sent to the window.
+// keyboard and the mouse's left click as the pointer. Only the rows that changed are converted and sent to the window.
 //
 // One class, its work in rooms by job: the window and full screen
 // (sdl_window.cpp), events and the title (sdl_events.cpp), video
@@ -82,6 +82,8 @@ private:
     // Events (sdl_events.cpp).
     void pump_events(Machine& machine);
     void handle_key(Machine& machine, const void* event);
+    // A left click at (x, y) of the window: the pointer's press on the picture.
+    void handle_click(Machine& machine, int x, int y);
     void update_title();
     // Video (sdl_video.cpp): shows what changed on the screen since the last
     // call; `whole` sends all.

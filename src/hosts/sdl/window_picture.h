@@ -46,6 +46,7 @@ public:
     // A new or resized surface of `width` x `height` in `format`.
     void lay_out(int width, int height, const SurfaceFormat& format, PaletteChoice palette, ScaleMode mode);
     bool laid_out_for(int width, int height) const { return width == width_ && height == height_; }
+    const PictureArea& area() const { return area_; }
     // Rows for a picture `height` high; true when they had to be made anew.
     bool fit_rows(int height, ScaleMode mode);
     // Converts the window pixels that show `change` of `picture`; the
