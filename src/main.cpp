@@ -27,6 +27,7 @@
 #include "hosts/text/message.h"
 #include "hosts/text/translation.h"
 #include "lists/list_file.h"
+#include "lists/practice_list.h"
 #include "menus/info_and_help.h"
 #include "options/option_table.h"
 #include "platform/machine.h"
@@ -242,6 +243,8 @@ int run(int argc, char** argv)
     std::string results_path;
     zarv::AskWay ask_way = zarv::AskWay::choose;
     std::string pupil;
+    std::string practice_path;
+    bool mode_given = false;
     std::vector<const zarv::OptionRow*> given_options;
     const std::vector<option> getopt_options = long_options();
     const std::string letters = short_options();
@@ -360,8 +363,10 @@ int run(int argc, char** argv)
                 return bad_option(format_message(tr("--mode takes kiezen or aanwijzen, not '%s'"), value.c_str()));
             }
             ask_way = value == "aanwijzen" ? zarv::AskWay::point : zarv::AskWay::choose;
+            mode_given = true;
             break;
         case OptionId::naam: pupil = value; break;
+        case OptionId::oefen: practice_path = value; break;
         }
     }
     if (optind < argc) {
@@ -385,6 +390,20 @@ int run(int argc, char** argv)
         if (!list) {
             zarv::print_message(error);
             return bad_options_status;
+        }
+    }
+    if (!practice_path.empty()) {
+        const std::string folder =
+            zarv::choose_data_folder(data_folder, quiz_file_names(), zarv::installed_data_folder());
+        std::optional<zarv::Practice> practice =
+            zarv::read_practice(practice_path, folder, list ? &*list : nullptr, error);
+        if (!practice) {
+            zarv::print_message(error);
+            return bad_options_status;
+        }
+        list = std::move(practice->list);
+        if (!mode_given) {
+            ask_way = practice->ask_way;
         }
     }
     std::unique_ptr<zarv::Host> host;

@@ -91,9 +91,15 @@ NextScreen show_map_screen(Machine& machine, const ProgramState& state, const Re
             continue;
         }
         if (key == "1") {
+            if (list != nullptr && list->in_place_of_countries) {
+                return city_quiz;
+            }
             return QuizScreen{region.country_file, country_question, region.map_screen_label, false};
         }
         if (key == "2") {
+            if (list != nullptr && list->in_place_of_countries) {
+                return QuizScreen{region.city_file, city_question, region.map_screen_label, false};
+            }
             return city_quiz;
         }
         if (key == char_text(key_escape)) {

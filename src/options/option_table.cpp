@@ -102,6 +102,12 @@ constexpr OptionRow rows[] = {
      "the pupil's name, in the results file's naam column",
      "de naam van de leerling, in de kolom naam van het\n"
      "resultatenbestand"},
+    {OptionId::oefen, "oefen", 0, "FILE", "BESTAND", OptionHost::both, std::nullopt,
+     "practise the places answered wrong in the last quiz\n"
+     "of the results file FILE (same map and way of asking)",
+     "oefen de plaatsen die in de laatste quiz van het\n"
+     "resultatenbestand BESTAND fout waren (dezelfde kaart\n"
+     "en manier van vragen)"},
     {OptionId::clock, "clock", 0, "HH:MM:SS.CC", "UU:MM:SS.HH", OptionHost::both, std::nullopt,
      "the time of day read for the random seed",
      "de tijd die als begin van het toeval gelezen wordt"},

@@ -32,6 +32,7 @@ enum class OptionId : uint8_t {
     results,
     mode,
     naam,
+    oefen,
     clock,
     data,
     help,

@@ -220,4 +220,20 @@ void load_own_list(PlaceTable& table, const OwnList& list)
     table.place_count = count;
 }
 
+void load_choice_places(PlaceTable& table, const OwnList& list)
+{
+    table = PlaceTable{};
+    if (list.choice_places.empty()) {
+        return;
+    }
+    load_own_list(table, list);
+    for (const Place& place : list.choice_places) {
+        if (table.place_count >= place_capacity) {
+            break;
+        }
+        ++table.place_count;
+        table.places[static_cast<std::size_t>(table.place_count)] = place;
+    }
+}
+
 } // namespace zarv

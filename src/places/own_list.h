@@ -36,10 +36,19 @@ struct OwnList {
     Text region_key;           // "1" to "6": the region's key in the main menu
     std::vector<Place> places; // 1 to 120 places, at least three names
     Text file_name;            // set by whoever read it: named by the trap and the reports
+    // A practice list's other places of its map: offered as choices and
+    // judged against, never asked, so that a list of one or two can be played.
+    std::vector<Place> choice_places{};
+    // A practice list of countries is asked where the countries would be.
+    bool in_place_of_countries = false;
 };
 
 // Puts the list's places into the table, as load_places puts a file's.
 void load_own_list(PlaceTable& table, const OwnList& list);
+
+// The places the choices are drawn from and a point is judged against: the
+// list's places, then its choice places; none when it has no choice places.
+void load_choice_places(PlaceTable& table, const OwnList& list);
 
 enum class ListFault {
     no_question,         // the first item is not a question in double quotes

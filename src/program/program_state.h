@@ -32,6 +32,9 @@ struct ProgramState {
     // The place file of the running quiz; empty when none runs.
     Text active_quiz_file;
     PlaceTable places;
+    // A practice list's places and the rest of its map, which the choices
+    // are drawn from; empty otherwise (the choices come from `places`).
+    PlaceTable choice_places;
     ChoiceSet choices;
     Tally tally;
     // The error trap's next step when one of its own steps fails.

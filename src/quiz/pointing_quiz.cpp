@@ -136,7 +136,7 @@ bool ask_pointing_question(Machine& machine, ProgramState& state, int16_t number
         return false;
     }
     const CountryGrid* grid = state.country_grid ? &*state.country_grid : nullptr;
-    const PointVerdict verdict = judge_point(state.places, grid, place, point->x, point->y);
+    const PointVerdict verdict = judge_point(choice_places(state), grid, place, point->x, point->y);
     AnsweredQuestion question;
     question.number = number;
     question.place = asked.name;
@@ -144,7 +144,7 @@ bool ask_pointing_question(Machine& machine, ProgramState& state, int16_t number
     question.x = asked.x;
     question.y = asked.y;
     if (verdict.place != 0) {
-        question.pointed_place = state.places.places[static_cast<std::size_t>(verdict.place)].name;
+        question.pointed_place = choice_places(state).places[static_cast<std::size_t>(verdict.place)].name;
     }
     report_answer(machine, question);
     set_colour(console, 15);

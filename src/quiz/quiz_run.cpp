@@ -39,7 +39,7 @@ bool ask_question(Machine& machine, ProgramState& state, int16_t number, int16_t
 {
     Console& console = machine.console;
     ChoiceSet& choices = state.choices;
-    fill_choices(machine.random, state.places, choices, place);
+    fill_choices(machine.random, choice_places(state), choices, place);
     set_colour(console, 1);
     const Text labels[3] = {"A - ", "B - ", "C - "};
     for (int16_t slot = 1; slot <= 3; ++slot) {
@@ -121,6 +121,7 @@ void reset_quiz(ProgramState& state)
     }
     state.active_quiz_file.clear();
     table.place_count = 0;
+    state.choice_places.place_count = 0;
 }
 
 } // namespace zarv

@@ -41,13 +41,19 @@ void load_quiz_places(Machine& machine, ProgramState& state, const QuizScreen& q
     state.active_quiz_file = quiz.place_file;
     if (quiz.own_list && state.own_list) {
         load_own_list(table, *state.own_list);
+        load_choice_places(state.choice_places, *state.own_list);
     } else {
         load_places(machine, table, state.active_quiz_file);
     }
     // Fewer than three different names can never fill the three choices.
-    if (table.place_count > 0 && different_names_up_to_three(table) < 3) {
+    if (table.place_count > 0 && different_names_up_to_three(choice_places(state)) < 3) {
         raise_error(ErrorCode::illegal_function_call);
     }
+}
+
+const PlaceTable& choice_places(const ProgramState& state)
+{
+    return state.choice_places.place_count > 0 ? state.choice_places : state.places;
 }
 
 void open_quiz(Machine& machine, const ProgramState& state)

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "platform/machine.h"
-#include "quiz/report/quiz_observer.h"
 #include "program/next_screen.h"
 #include "program/program_state.h"
+#include "quiz/report/quiz_observer.h"
 
 namespace zarv {
 
@@ -29,5 +29,8 @@ void show_result(Machine& machine, const ProgramState& state);
 // Loads the quiz's places (the teacher's list or the place file) and checks
 // that the three choices can be filled.
 void load_quiz_places(Machine& machine, ProgramState& state, const QuizScreen& quiz);
+
+// The places the choices come from and a point is judged against.
+const PlaceTable& choice_places(const ProgramState& state);
 
 } // namespace zarv

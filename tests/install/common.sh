@@ -56,3 +56,16 @@ is_png_of_size() {
     info=$(pamfile "$work/icon.pnm") || return 1
     [[ $info == *" $2 by $2 "* ]]
 }
+
+# menu_action_points DESKTOP_FILE BINARY: the menu entry's action
+# "aanwijzen", its command run headless with BINARY for the program, asks
+# "Waar ligt ...?" on the map of the Netherlands.
+menu_action_points() {
+    local command
+    command=$(awk '/^\[/ {in_action = ($0 == "[Desktop Action aanwijzen]")} in_action && /^Exec=/ {print substr($0, 6)}' "$1")
+    [[ $command == "zarv "* ]] || return 1
+    read -ra words <<<"${command#zarv }"
+    (cd "$work/elsewhere" && "$2" "${words[@]}" --headless --clock 00:00:01.50 --keys "Space 1" --idle 1 \
+        --cells "$work/action.txt") >/dev/null 2>&1
+    grep -q "Waar ligt" "$work/action.txt"
+}

@@ -60,6 +60,8 @@ check "and says so" grep -q -- "--data: $work/no-such-folder is not a folder" "$
 
 check "desktop-file-validate accepts the menu entry" \
     desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+check "the menu entry's second action starts the pointing quiz" \
+    menu_action_points "$prefix/share/applications/$app_id.desktop" "$prefix/bin/zarv"
 check "appstreamcli validate accepts the metainfo" \
     appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
 for page in man6/zarv.6.gz nl/man6/zarv.6.gz; do

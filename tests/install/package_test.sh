@@ -60,6 +60,8 @@ unpacked=$work/unpacked.png
 check "the unpacked program, run from an unrelated folder, waits at the map screen" \
     test "$(map_run "$root/usr/bin/zarv" "$work/elsewhere" "$unpacked")" = 3
 check "its screen is the source tree's, pixel for pixel" same_pixels "$unpacked" "$reference"
+check "the packaged menu entry's second action starts the pointing quiz" \
+    menu_action_points "$root/usr/share/applications/$app_id.desktop" "$root/usr/bin/zarv"
 
 lintian "$deb" >"$work/lintian.log" 2>&1
 echo "lintian says:"
