@@ -68,6 +68,7 @@ int main()
         return 0;
     }
     zarv::PageResults results([&list](const zarv::QuizStart& start) { return kind_of(start, list); });
+    results.set_pupil_source(zarv::page_pupil);
     for (;;) {
         zarv::WebHost host(options);
         auto machine = std::make_unique<zarv::Machine>();

@@ -9,6 +9,8 @@
 #include "frame/start_up.h"
 #include "menus/info_and_help.h"
 #include "menus/main_menu.h"
+#include "platform/host.h"
+#include "platform/machine.h"
 #include "quiz/quiz_run.h"
 
 namespace zarv {
@@ -31,6 +33,10 @@ NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen
             } else if constexpr (std::is_same_v<Screen, HelpScreen>) {
                 return show_help_viewer(machine);
             } else if constexpr (std::is_same_v<Screen, QuizScreen>) {
+                if (machine.host != nullptr) {
+                    state.ask_way =
+                        machine.host->point_next_quiz(state.ask_way == AskWay::point) ? AskWay::point : AskWay::choose;
+                }
                 return run_quiz(machine, state, next);
             } else if constexpr (std::is_same_v<Screen, ExitScreen>) {
                 return show_exit_screen(machine);

@@ -11,7 +11,9 @@ namespace zarv {
 
 namespace {
 
+#ifndef ZARV_NO_ATLAS_RECORD
 constexpr std::size_t atlas_size_limit_bytes = 16 << 20;
+#endif
 
 bool same_name(std::string_view a, std::string_view b)
 {

@@ -43,6 +43,11 @@ public:
     // system's character output, and `prompt` says whether to ask for a key
     // before returning to the system.
     virtual void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) = 0;
+
+    // As a quiz starts: whether it is asked by pointing. `chosen` is the way
+    // chosen as the program started; a host whose player may choose anew
+    // between quizzes (the page's switch) answers with that choice.
+    virtual bool point_next_quiz(bool chosen) { return chosen; }
 };
 
 } // namespace zarv

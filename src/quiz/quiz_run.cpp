@@ -81,11 +81,9 @@ bool ask_question(Machine& machine, ProgramState& state, int16_t number, int16_t
 
 NextScreen run_quiz(Machine& machine, ProgramState& state, const QuizScreen& quiz)
 {
-#ifndef ZARV_NO_POINTING
     if (state.ask_way == AskWay::point) {
         return run_pointing_quiz(machine, state, quiz);
     }
-#endif
     Console& console = machine.console;
     PlaceTable& table = state.places;
     load_quiz_places(machine, state, quiz);

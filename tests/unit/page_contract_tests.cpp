@@ -77,33 +77,32 @@ TEST_P(PageMessages, HoldTheirDeclaredFieldsEachWithItsValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Each, PageMessages,
-    testing::Values(MessageCase{"QuizStarted",
-                                quiz_started_message,
-                                [] {
-                                    return quiz_started_text("datum;tijd\r\n", "2024-03-05 09:07:00", "AZI\xC3\xAB",
-                                                             "eigen lijst", "wad\"den\".txt", "Welk eiland is dit ?",
-                                                             13);
-                                },
-                                {"datum;tijd\r\n", "2024-03-05 09:07:00", "AZI\xC3\xAB", "eigen lijst",
-                                 "wad\"den\".txt", "Welk eiland is dit ?", "13"}},
-                    MessageCase{"QuestionAnswered",
-                                question_answered_message,
-                                [] { return question_answered_text(4, "Peru", "Chili", false, "row\\4\r\n"); },
-                                {"4", "Peru", "Chili", "false", "row\\4\r\n"}},
-                    MessageCase{"QuizEnded",
-                                quiz_ended_message,
-                                [] { return quiz_ended_text("afgemaakt", "a\r\nb\r\n"); },
-                                {"afgemaakt", "a\r\nb\r\n"}},
-                    MessageCase{
-                        "PageState", page_state_message, [] { return page_state_text("ended", 3); }, {"ended", "3"}},
-                    MessageCase{"ClaimedKeys",
-                                claimed_keys_message,
-                                [] { return claimed_keys_text("F1\nArrowLeft\n \n"); },
-                                {"[F1][ArrowLeft][ ]"}},
-                    MessageCase{"ScreenText",
-                                screen_text_message,
-                                [] { return screen_text_text("  A - Peru   \n\nEUROPA\n"); },
-                                {"[  A - Peru][][EUROPA]"}}),
+    testing::Values(
+        MessageCase{"QuizStarted",
+                    quiz_started_message,
+                    [] {
+                        return quiz_started_text("datum;tijd\r\n", "2024-03-05 09:07:00", "AZI\xC3\xAB", "eigen lijst",
+                                                 "wad\"den\".txt", "Welk eiland is dit ?", 13, true);
+                    },
+                    {"datum;tijd\r\n", "2024-03-05 09:07:00", "AZI\xC3\xAB", "eigen lijst", "wad\"den\".txt",
+                     "Welk eiland is dit ?", "13", "true"}},
+        MessageCase{"QuestionAnswered",
+                    question_answered_message,
+                    [] { return question_answered_text(4, "Peru", "Chili", false, "row\\4\r\n", 402, 311); },
+                    {"4", "Peru", "Chili", "false", "row\\4\r\n", "402", "311"}},
+        MessageCase{"QuizEnded",
+                    quiz_ended_message,
+                    [] { return quiz_ended_text("afgemaakt", "a\r\nb\r\n"); },
+                    {"afgemaakt", "a\r\nb\r\n"}},
+        MessageCase{"PageState", page_state_message, [] { return page_state_text("ended", 3); }, {"ended", "3"}},
+        MessageCase{"ClaimedKeys",
+                    claimed_keys_message,
+                    [] { return claimed_keys_text("F1\nArrowLeft\n \n"); },
+                    {"[F1][ArrowLeft][ ]"}},
+        MessageCase{"ScreenText",
+                    screen_text_message,
+                    [] { return screen_text_text("  A - Peru   \n\nEUROPA\n"); },
+                    {"[  A - Peru][][EUROPA]"}}),
     [](const testing::TestParamInfo<MessageCase>& c) { return std::string(c.param.name); });
 
 TEST(PageMessages, ControlCharactersAreWrittenOutAndNoKeysAreAnEmptyList)

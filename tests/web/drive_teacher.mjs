@@ -52,7 +52,8 @@ const visible = (page, selector) => page.evaluate(s => {
   const panel = () => page.evaluate(() => [...document.querySelectorAll("#results-list .quiz")].map(quiz => ({
     head: quiz.querySelector(".quiz-head").textContent,
     score: quiz.querySelector(".quiz-score").textContent,
-    wrong: [...quiz.querySelectorAll(".wrong li")].map(li => [li.dataset.place, li.dataset.answer]),
+    answers: [...quiz.querySelectorAll(".answers li")].map(li => [li.dataset.place, li.dataset.answer,
+                                                                    li.dataset.right === "true" ? "goed" : "fout"]),
   })));
   result.results = { state: await state(page), panel: await panel() };
   await page.fill("#results-name", "Sanne");

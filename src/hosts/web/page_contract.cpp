@@ -86,7 +86,8 @@ std::string PageMessageText::done()
 }
 
 std::string quiz_started_text(std::string_view header, std::string_view date_time, std::string_view region,
-                              std::string_view kind, std::string_view file, std::string_view question, int count)
+                              std::string_view kind, std::string_view file, std::string_view question, int count,
+                              bool pointing)
 {
     return PageMessageText(quiz_started_message)
         .text(header)
@@ -96,11 +97,12 @@ std::string quiz_started_text(std::string_view header, std::string_view date_tim
         .text(file)
         .text(question)
         .number(count)
+        .yes_no(pointing)
         .done();
 }
 
 std::string question_answered_text(int number, std::string_view place, std::string_view answer, bool right,
-                                   std::string_view csv_row)
+                                   std::string_view csv_row, int x, int y)
 {
     return PageMessageText(question_answered_message)
         .number(number)
@@ -108,6 +110,8 @@ std::string question_answered_text(int number, std::string_view place, std::stri
         .text(answer)
         .yes_no(right)
         .text(csv_row)
+        .number(x)
+        .number(y)
         .done();
 }
 

@@ -26,18 +26,20 @@ struct PageMessage {
 
 // clang-format off
 // A quiz begins: the results file's header, the run's date and time as the
-// results file has them, and what is asked.
+// results file has them, what is asked, and whether by pointing.
 inline constexpr PageField quiz_started_fields[] = {
     {"header", PageFieldKind::text}, {"dateTime", PageFieldKind::text}, {"region", PageFieldKind::text},
     {"kind", PageFieldKind::text}, {"file", PageFieldKind::text}, {"question", PageFieldKind::text},
-    {"count", PageFieldKind::number}};
+    {"count", PageFieldKind::number}, {"pointing", PageFieldKind::yes_no}};
 inline constexpr PageMessage quiz_started_message{"quizStarted", quiz_started_fields};
 
 // A question answered, with its results row as it would stand if the page
-// closed now.
+// closed now, and the asked place's marker (as a list gives it), for
+// practising the places answered wrong.
 inline constexpr PageField question_answered_fields[] = {
     {"number", PageFieldKind::number}, {"place", PageFieldKind::text}, {"answer", PageFieldKind::text},
-    {"right", PageFieldKind::yes_no}, {"csv", PageFieldKind::text}};
+    {"right", PageFieldKind::yes_no}, {"csv", PageFieldKind::text}, {"x", PageFieldKind::number},
+    {"y", PageFieldKind::number}};
 inline constexpr PageMessage question_answered_message{"questionAnswered", question_answered_fields};
 
 // The quiz's end, and its rows as the results file has them.
@@ -71,6 +73,9 @@ inline constexpr PageMessage screen_text_message{"screenText", screen_text_field
 inline constexpr char key_entry_key = 'k';
 inline constexpr char key_entry_ctrl = 'c';
 inline constexpr char key_entry_tap = 't';
+// A tap or click on the picture at the PC's pixel "X,Y": a point where a
+// pointing question listens, else "Verder" (any key).
+inline constexpr char key_entry_point = 'p';
 
 // A message's JSON text, its values given in the order of its fields. A
 // value of another kind than its field's, or one too many or too few, is
@@ -94,9 +99,10 @@ private:
 
 // Each message's text, from its values in the order of its fields.
 std::string quiz_started_text(std::string_view header, std::string_view date_time, std::string_view region,
-                              std::string_view kind, std::string_view file, std::string_view question, int count);
+                              std::string_view kind, std::string_view file, std::string_view question, int count,
+                              bool pointing);
 std::string question_answered_text(int number, std::string_view place, std::string_view answer, bool right,
-                                   std::string_view csv_row);
+                                   std::string_view csv_row, int x, int y);
 std::string quiz_ended_text(std::string_view ending, std::string_view csv_rows);
 std::string page_state_text(std::string_view state, int exit_status);
 // `names`: a name a line, as page_claimed_keys (key_table.h) gives them.

@@ -16,11 +16,13 @@ PageResults::PageResults(std::function<std::string(const QuizStart&)> kind_of, s
 void PageResults::quiz_started(const QuizStart& start)
 {
     cut_short();
+    pupil_ = pupil_source_ ? pupil_source_() : std::string();
+    rows_.set_pupil(pupil_);
     rows_.quiz_started(start);
     tell_page(quiz_started_message,
               quiz_started_text(results_csv_header(), rows_.started_at(), utf8_of_cp437(start.region), kind_of_(start),
                                 utf8_of_cp437(start.place_file), utf8_of_cp437(start.question_line),
-                                start.question_count));
+                                start.question_count, start.pointing));
 }
 
 void PageResults::question_answered(const AnsweredQuestion& question)
@@ -31,9 +33,10 @@ void PageResults::question_answered(const AnsweredQuestion& question)
     rows_.question_answered(question);
     const Text answer = answer_text(question);
     // Until the run ends, its rows stand as they would if the page closed now.
-    const std::string row = results_csv_row({rows_.started_at(), rows_.quiz(), question, RunEnding::cut_short});
-    tell_page(question_answered_message, question_answered_text(question.number, utf8_of_cp437(question.place),
-                                                                utf8_of_cp437(answer), question.right, row));
+    const std::string row = results_csv_row({rows_.started_at(), rows_.quiz(), question, RunEnding::cut_short, pupil_});
+    tell_page(question_answered_message,
+              question_answered_text(question.number, utf8_of_cp437(question.place), utf8_of_cp437(answer),
+                                     question.right, row, question.x, question.y));
 }
 
 void PageResults::quiz_ended(QuizEnd end)

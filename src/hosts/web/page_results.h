@@ -17,6 +17,9 @@ public:
     explicit PageResults(std::function<std::string(const QuizStart&)> kind_of,
                          std::function<std::string()> clock = local_date_time);
 
+    // The pupil's name (UTF-8) for the rows of each run, asked as it starts.
+    void set_pupil_source(std::function<std::string()> pupil) { pupil_source_ = std::move(pupil); }
+
     void quiz_started(const QuizStart& start) override;
     void question_answered(const AnsweredQuestion& question) override;
     void quiz_ended(QuizEnd end) override;
@@ -28,6 +31,8 @@ private:
     void finish(RunEnding ending);
 
     std::function<std::string(const QuizStart&)> kind_of_;
+    std::function<std::string()> pupil_source_;
+    std::string pupil_;
     // The run under way and its rows: the collector's, kept once.
     ResultsCollector rows_;
 };

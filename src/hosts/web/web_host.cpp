@@ -9,12 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "hosts/keys/key_script.h"
 #include "hosts/keys/key_table.h"
 #include "hosts/pictures/display_palette.h"
 #include "hosts/text/screen_text.h"
 #include "hosts/web/page_contract.h"
 #include "hosts/web/page_data.h"
 #include "platform/machine.h"
+#include "platform/pointer.h"
 
 namespace zarv {
 
@@ -46,6 +48,12 @@ EM_JS(void, page_show, (const uint8_t* rgba, int x, int y, int width, int height
 EM_JS(void, page_refuse, (const char* message), { zarvPage.refuse(UTF8ToString(message)); });
 
 EM_JS(int, page_contrast, (), { return zarvPage.contrast() ? 1 : 0; });
+
+EM_JS(int, page_pointing, (), { return zarvPage.pointing() ? 1 : 0; });
+
+EM_JS(int, page_pupil_length, (), { return lengthBytesUTF8(zarvPage.pupil()); });
+
+EM_JS(void, page_pupil_name, (char* out, int capacity), { stringToUTF8(zarvPage.pupil(), out, capacity); });
 
 EM_JS(void, page_set_contrast, (int on), { zarvPage.setContrast(on !== 0); });
 
@@ -148,6 +156,18 @@ std::optional<Text> pc_key_of(const std::string& entry)
     }
 }
 
+// A tap on the picture: "X,Y" in the PC's pixels.
+std::optional<PointerPress> point_of(const std::string& text)
+{
+    int x = -1;
+    int y = -1;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d,%d%c", &x, &y, &end) != 2) {
+        return std::nullopt;
+    }
+    return PointerPress{static_cast<int16_t>(std::clamp(x, -1, 640)), static_cast<int16_t>(std::clamp(y, -1, 480))};
+}
+
 // The program's state, for whoever watches the page.
 void mark_page(const char* state, int exit_status)
 {
@@ -209,6 +229,15 @@ bool read_page_options(WebOptions& options, std::string& message)
         page_set_contrast(*choice == PaletteChoice::contrast ? 1 : 0);
     }
     return true;
+}
+
+std::string page_pupil()
+{
+    const int length = page_pupil_length();
+    std::string name(static_cast<std::size_t>(length) + 1, '\0');
+    page_pupil_name(name.data(), length + 1);
+    name.resize(static_cast<std::size_t>(length));
+    return name;
 }
 
 void refuse_page(const std::string& message)
@@ -286,6 +315,15 @@ void WebHost::wait_for_data(Machine& machine)
 void WebHost::take_page_keys(Machine& machine)
 {
     while (const auto entry = take_entry()) {
+        if (entry->front() == key_entry_point) {
+            // Where no pointing question listens, a tap is "Verder", as it always was.
+            const auto point = point_of(entry->substr(1));
+            if (point && press_pointer(machine.pointer, point->x_px, point->y_px)) {
+                continue;
+            }
+            push_key(machine.keyboard, *key_of_token("Space"));
+            continue;
+        }
         if (const auto key = pc_key_of(*entry)) {
             push_key(machine.keyboard, *key);
         }
@@ -299,7 +337,7 @@ void WebHost::replay_script(Machine& machine)
         emscripten_sleep(0);
     }
     // The page writes no files: shots are passed over.
-    if (player_.play(machine.keyboard, [](const std::string&) {})) {
+    if (player_.play(machine.keyboard, machine.pointer, [](const std::string&) {})) {
         return;
     }
     if (options_.continue_live) {
@@ -313,6 +351,13 @@ void WebHost::replay_script(Machine& machine)
     present(machine);
     mark_page("script-done", -1);
     page_stop_for_good();
+}
+
+bool WebHost::point_next_quiz(bool chosen)
+{
+    // Chosen on the page between quizzes (a link's mode=aanwijzen sets the switch).
+    (void)chosen;
+    return page_pointing() != 0;
 }
 
 void WebHost::on_poll(Machine& machine)

@@ -33,6 +33,10 @@ bool read_page_options(WebOptions& options, std::string& message);
 // message stands beside it. Nothing else runs.
 void refuse_page(const std::string& message);
 
+// The pupil's Naam as the page's results panel holds it (UTF-8), for the
+// results rows.
+std::string page_pupil();
+
 class WebHost : public Host {
 public:
     explicit WebHost(WebOptions options);
@@ -40,6 +44,8 @@ public:
     ClockReading read_clock() override;
     void on_poll(Machine& machine) override;
     void on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt) override;
+    // The page's switch Aanwijzen, as it stands when the quiz starts.
+    bool point_next_quiz(bool chosen) override;
 
     // After the end: the last screen stays on the canvas until any key or
     // tap, which asks for another game.

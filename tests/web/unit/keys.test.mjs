@@ -7,6 +7,8 @@ function started() {
   const document = new FakeElement();
   const pad = new FakeElement();
   const picture = new FakeElement();
+  // Shown at twice the PC's size, 10 px from the page's corner.
+  picture.getBoundingClientRect = () => ({ left: 10, top: 10, width: 1280, height: 960 });
   const keys = startKeys(document, pad, picture);
   const press = (key, options = {}) => {
     const event = keyEvent(key, options);
@@ -54,14 +56,14 @@ test("the browser's own use of a claimed key is kept from it, of other keys not"
   assert.deepEqual(taken(), ["kF1", "kArrowLeft", "kF5", "cF1"]);
 });
 
-test("a tap on the picture is Verder (Space), a tap on the pad its button's key", () => {
+test("a tap on the picture is its PC pixel (Verder where none is asked), a tap on the pad its button's key", () => {
   const { pad, picture, taken } = started();
-  picture.dispatchEvent(new Event("click"));
+  picture.dispatchEvent(Object.assign(new Event("click"), { clientX: 631, clientY: 411 }));
   const button = new FakeElement(["button[data-key]"], { key: "Esc" });
   const tap = new Event("click");
   Object.defineProperty(tap, "target", { value: button }); // the pad's button tapped
   pad.dispatchEvent(tap);
-  assert.deepEqual(taken(), ["tSpace", "tEsc"]);
+  assert.deepEqual(taken(), ["p310,200", "tEsc"]);
 });
 
 test("keys wait in their order until taken or dropped, and none is taken once the page has stopped", () => {

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { beforeEach, test } from "node:test";
-import { quizSummary, shownEnding, shownKind, shownTime } from "../../../src/hosts/web/page/results_panel.js";
+import { answerLine, quizSummary, shownEnding, shownKind, shownTime }
+  from "../../../src/hosts/web/page/results_panel.js";
 import { clearResults, currentQuiz, droppedQuizzes, onSaved, questionAnswered, quizEnded, quizStarted, resultsCsv,
          savedResults } from "../../../src/hosts/web/page/results_store.js";
 import { stored, useStorage } from "../../../src/hosts/web/page/storage.js";
@@ -136,4 +137,15 @@ test("a full storage keeps the visit's quizzes in the page, and the oldest store
   assert.equal(told.at(-1).kept, false);
   assert.ok(resultsCsv().endsWith("row 1 done\r\n"));
   assert.ok(resultsCsv().startsWith(HEADER));
+});
+
+test("each question is listed as goed or fout, with what was chosen or pointed at", () => {
+  const cases = [
+    [{ right: true, answer: "Peru" }, false, "goed"],
+    [{ right: false, answer: "Chili" }, false, "fout (gekozen: Chili)"],
+    [{ right: false, answer: "Duitsland" }, true, "fout (aangewezen: Duitsland)"],
+    [{ right: false, answer: "" }, true, "fout (daar ligt niets)"],
+    [{ right: true, answer: "" }, true, "goed"],
+  ];
+  for (const [row, pointing, line] of cases) assert.equal(answerLine(row, pointing), line);
 });

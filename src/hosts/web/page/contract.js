@@ -8,8 +8,10 @@
 // Each message's fields and their kinds, in the program's order.
 export const messages = {
   quizStarted: { header: "text", dateTime: "text", region: "text", kind: "text", file: "text", question: "text",
-                 count: "number" },
-  questionAnswered: { number: "number", place: "text", answer: "text", right: "yes_no", csv: "text" },
+                 count: "number", pointing: "yes_no" },
+  // With the asked place's marker as a list gives it (practice.js).
+  questionAnswered: { number: "number", place: "text", answer: "text", right: "yes_no", csv: "text", x: "number",
+                      y: "number" },
   quizEnded: { ending: "text", csv: "text" },
   pageState: { state: "text", exit: "number" },
   claimedKeys: { keys: "texts" },
@@ -22,7 +24,8 @@ export const messages = {
 
 // What the program asks of the page, by name: the page object's functions
 // that the program's calls (EM_JS) use besides tell.
-export const requests = ["tell", "takeKey", "dropKeys", "pendingList", "contrast", "setContrast", "dataReady",
+export const requests = ["tell", "takeKey", "dropKeys", "pendingList", "contrast", "setContrast", "pointing",
+                         "pupil", "dataReady",
                          "data", "show", "refuse"];
 
 // The list the page hands the program as it starts: its bytes and its name,
@@ -77,8 +80,9 @@ export function teller(handlers) {
 }
 
 // A key for the program, as the page queues it: a letter for its kind, then
-// the browser's key name (with Ctrl held, "ctrl") or a touch pad's key token.
-export const keyKinds = { key: "k", ctrl: "c", tap: "t" };
+// the browser's key name (with Ctrl held, "ctrl") or a touch pad's key token,
+// or a tap on the picture at the PC's pixel "X,Y" (pointing.js).
+export const keyKinds = { key: "k", ctrl: "c", tap: "t", point: "p" };
 
 export function keyEntry(kind, name) {
   return keyKinds[kind] + name;

@@ -3,6 +3,7 @@
 // browser's key names and the touch pad's key tokens as they come, each as
 // an entry of the contract's keys message (contract.js).
 import { keyEntry } from "./contract.js";
+import { pcPixel } from "./pointing.js";
 
 // What a key press is for the program: its entry, or null when the page
 // leaves it alone; and whether the browser's own use of it is kept from it
@@ -41,9 +42,12 @@ export function startKeys(document, pad, picture, askBeforeEsc = () => false) {
     if (button.dataset.key === "Esc" && askBeforeEsc(() => queue.push(entry))) return;
     queue.push(entry);
   });
-  // A tap on the picture is "Verder": any key.
-  picture.addEventListener("click", () => {
-    if (!stopped) queue.push(keyEntry("tap", "Space"));
+  // A tap on the picture points there in a pointing question; elsewhere the
+  // program takes it as "Verder": any key.
+  picture.addEventListener("click", event => {
+    if (stopped) return;
+    const at = pcPixel(picture.getBoundingClientRect(), event.clientX, event.clientY);
+    queue.push(keyEntry("point", `${at.x},${at.y}`));
   });
   return {
     take: () => queue.shift(),

@@ -42,15 +42,17 @@ export function listName(name) {
 }
 
 // `contrast`: the link opens with the contrast palette too (?palette=,
-// which the program reads).
-export function listLink(href, bytes, name, contrast = false) {
-  return plainAddress(href) + (contrast ? "?palette=contrast" : "") + "#lijst=" + base64url(bytes) + "&naam=" +
+// which the program reads); `mode`: "aanwijzen" or "kiezen" sets the
+// switch Aanwijzen for the visit (?mode=), null leaves it as remembered.
+export function listLink(href, bytes, name, contrast = false, mode = null) {
+  const settings = [contrast ? "palette=contrast" : "", mode ? "mode=" + mode : ""].filter(Boolean);
+  return plainAddress(href) + (settings.length ? "?" + settings.join("&") : "") + "#lijst=" + base64url(bytes) + "&naam=" +
     encodeURIComponent(name);
 }
 
 // The page plays a list from its address: a new address, a new game.
-export function playList(window, bytes, name) {
-  window.history.replaceState(null, "", listLink(window.location.href, bytes, name));
+export function playList(window, bytes, name, mode = null) {
+  window.history.replaceState(null, "", listLink(window.location.href, bytes, name, false, mode));
   window.location.reload();
 }
 

@@ -6,10 +6,12 @@ import { startKeys } from "./keys.js";
 import { startLoader, unpacked } from "./loader.js";
 import { offerOffline } from "./offline.js";
 import { startPicture } from "./picture.js";
+import { startModeSwitch } from "./pointing.js";
 import { startReader } from "./reader.js";
 import { showRefusal } from "./refusal.js";
 import { currentQuiz } from "./results_store.js";
 import { startStopQuestion } from "./stop_question.js";
+import { stored } from "./storage.js";
 import { startSwitches } from "./switches.js";
 
 export function startPage(document, window) {
@@ -17,6 +19,7 @@ export function startPage(document, window) {
   const keys = startKeys(document, document.getElementById("pad"), document.getElementById("picture"),
                          startStopQuestion(document, () => currentQuiz() !== null));
   const switches = startSwitches(document, window);
+  const mode = startModeSwitch(document, window);
   function refuse(reason, heading) {
     keys.stop();
     showRefusal(document, reason, heading);
@@ -51,6 +54,9 @@ export function startPage(document, window) {
       dropKeys: keys.drop,
       contrast: switches.contrast,
       setContrast: switches.setContrast,
+      pointing: mode.pointing,
+      // The Naam of the results panel, for the results rows.
+      pupil: () => stored("naam") || "",
       dataReady: loader.dataReady,
       data: loader.data,
       refuse: reason => refuse(reason),
@@ -63,6 +69,7 @@ export function startPage(document, window) {
     codeArrived() {
       loader.compile();
       switches.restore();
+      mode.restore();
       document.getElementById("picture").focus({ preventScroll: true });
     },
     instantiate: loader.instantiate,

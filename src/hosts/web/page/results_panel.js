@@ -1,5 +1,6 @@
 // The Resultaten panel: the quizzes played in this browser, newest first,
-// with the places answered wrong; saved as the results file, or printed.
+// each with every question, right or wrong; saved as the results file, or
+// printed.
 import { $, download, element, fileName, panelSwitch } from "./dom.js";
 import { clearResults, currentQuiz, droppedQuizzes, onSaved, resultsCsv, savedResults } from "./results_store.js";
 import { store, stored } from "./storage.js";
@@ -19,6 +20,14 @@ export function shownKind(quiz) {
 export function shownEnding(quiz, current) {
   if (quiz.ending) return quiz.ending === "afgemaakt" ? "" : quiz.ending;
   return current && quiz.id === current.id ? "bezig" : "onderbroken";
+}
+
+// A question as the panel lists it: the place, goed or fout, and for a wrong
+// answer what was chosen or pointed at.
+export function answerLine(row, pointing) {
+  if (row.right) return "goed";
+  if (!row.answer) return pointing ? "fout (daar ligt niets)" : "fout";
+  return `fout (${pointing ? "aangewezen" : "gekozen"}: ${row.answer})`;
 }
 
 // What the panel says of one quiz: its heading, its score, and the places
@@ -44,15 +53,16 @@ export function startResultsPanel(window) {
       const item = element("li", { className: "quiz" },
         element("p", { className: "quiz-head" }, element("strong", { textContent: quiz.region }), summary.head),
         element("p", { className: "quiz-score", textContent: summary.score }));
-      if (summary.wrong.length > 0) {
-        item.append(element("p", { className: "wrong-title", textContent: "Fout beantwoord:" }),
-          element("ul", { className: "wrong" }, ...summary.wrong.map(row => {
-            const line = element("li", {}, element("strong", { textContent: row.place }),
-                                 row.answer ? ` (gekozen: ${row.answer})` : "");
-            line.dataset.place = row.place;
-            line.dataset.answer = row.answer;
-            return line;
-          })));
+      // Every question in the order asked, as a teacher goes through a test.
+      if (quiz.rows.length > 0) {
+        item.append(element("ol", { className: "answers" }, ...quiz.rows.map(row => {
+          const line = element("li", { className: row.right ? "goed" : "fout" },
+                               element("strong", { textContent: row.place }), " " + answerLine(row, quiz.pointing));
+          line.dataset.place = row.place;
+          line.dataset.answer = row.answer;
+          line.dataset.right = String(row.right);
+          return line;
+        })));
       }
       return item;
     });

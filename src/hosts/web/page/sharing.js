@@ -24,8 +24,10 @@ function showLinkBox(link, note) {
 }
 
 export function shareLink(bytes, name) {
-  // As the teacher has set the page: with Contrast, if it is on.
-  const link = listLink(location.href, bytes, name, $("contrast-switch").getAttribute("aria-pressed") === "true");
+  // As the teacher has set the page: with Contrast and Aanwijzen, if they are on.
+  const on = id => $(id).getAttribute("aria-pressed") === "true";
+  const link = listLink(location.href, bytes, name, on("contrast-switch"),
+                       on("mode-switch") ? "aanwijzen" : null);
   const use = location.protocol === "file:" ? "Deze link werkt alleen op deze computer: zet de pagina op de " +
     "website van de school en maak daar de link." : "Wie de link opent, speelt meteen met de lijst.";
   showLinkBox(link, "Kopieer de link uit het vak. " + use);

@@ -10,10 +10,11 @@ import { lazyClassPanel } from "./class_loader.js";
 import { pendingList } from "./contract.js";
 import { $ } from "./dom.js";
 import { lazyEditor } from "./editor_loader.js";
-import { fromBase64url, hashList, listName, restartOnNewAddress } from "./links.js";
+import { fromBase64url, hashList, listName, playList, restartOnNewAddress } from "./links.js";
 import { startListsPanel } from "./lists_panel.js";
+import { startPractice } from "./practice.js";
 import { programStarted } from "./program.js";
-import { questionAnswered, quizEnded, quizStarted } from "./results_store.js";
+import { currentQuiz, questionAnswered, quizEnded, quizStarted } from "./results_store.js";
 import { startResultsPanel } from "./results_panel.js";
 
 // The list this visit plays: from the address, else from inside the page.
@@ -42,6 +43,7 @@ export function startTeacher(window, page) {
   startResultsPanel(window);
   lazyClassPanel(window);
   const lists = startListsPanel(window, lazyEditor(window, page));
+  const practice = startPractice(window.document, (bytes, name, mode) => playList(window, bytes, name, mode));
 
   let pending; // undefined until the program asks
   return {
@@ -57,9 +59,16 @@ export function startTeacher(window, page) {
     },
     messages: {
       listInUse: list => lists.inUse(list, pending.bytes, pending.name),
-      quizStarted,
+      quizStarted(start) {
+        practice.offerFor(null);
+        quizStarted(start);
+      },
       questionAnswered,
-      quizEnded,
+      quizEnded(end) {
+        const quiz = currentQuiz();
+        quizEnded(end);
+        practice.offerFor(quiz);
+      },
     },
   };
 }
