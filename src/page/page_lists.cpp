@@ -7,6 +7,7 @@
 #include "frame/start_up.h"
 #include "hosts/pictures/display_palette.h"
 #include "hosts/text/cp437_unicode.h"
+#include "hosts/web/page_contract.h"
 #include "hosts/web/page_data.h"
 #include "lists/list_file.h"
 #include "maps/picture_loader.h"
@@ -25,25 +26,6 @@ constexpr int marker_spacing_px = facts::marker_spacing_px;
 
 // JSON is written by appending to one text: each answer is small, and
 // appending keeps the page's code small.
-void add_text(std::string& out, const std::string& utf8)
-{
-    out += '"';
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += "0123456789abcdef"[byte >> 4];
-            out += "0123456789abcdef"[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void add_number(std::string& out, int number)
 {
     out += std::to_string(number);
@@ -105,15 +87,15 @@ std::string answer;
 std::string list_json(const OwnList& list)
 {
     std::string out = "{\"question\":";
-    add_text(out, utf8_of_cp437(list.question_line));
+    add_json_text(out, utf8_of_cp437(list.question_line));
     out += ",\"region\":";
-    add_text(out, list.region_key);
+    add_json_text(out, list.region_key);
     out += ",\"file\":";
-    add_text(out, utf8_of_cp437(list.file_name));
+    add_json_text(out, utf8_of_cp437(list.file_name));
     out += ",\"places\":[";
     for (const Place& place : list.places) {
         out += out.back() == '[' ? "[" : ",[";
-        add_text(out, utf8_of_cp437(place.name));
+        add_json_text(out, utf8_of_cp437(place.name));
         out += ',';
         add_number(out, place.x);
         out += ',';
@@ -137,7 +119,7 @@ const char* zarv_check_list(const uint8_t* bytes, int length, const char* name)
         answer = "{\"ok\":true,\"list\":" + list_json(*list) + "}";
     } else {
         answer = "{\"ok\":false,\"message\":";
-        add_text(answer, message);
+        add_json_text(answer, message);
         answer += '}';
     }
     return answer.c_str();
@@ -150,9 +132,9 @@ const char* zarv_editor_facts()
     for (const Region& region : region_table()) {
         const Text& label = region.map_screen_label;
         out += out.back() == '[' ? "[" : ",[";
-        add_text(out, region.key);
+        add_json_text(out, region.key);
         out += ',';
-        add_text(out, utf8_of_cp437(label.substr(label.find_first_not_of(' '))));
+        add_json_text(out, utf8_of_cp437(label.substr(label.find_first_not_of(' '))));
         out += ']';
     }
     out += "],\"area\":{";

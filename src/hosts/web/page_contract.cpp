@@ -6,9 +6,7 @@
 
 namespace zarv {
 
-namespace {
-
-void add_text(std::string& out, std::string_view utf8)
+void add_json_text(std::string& out, std::string_view utf8)
 {
     out += '"';
     for (const char c : utf8) {
@@ -27,8 +25,6 @@ void add_text(std::string& out, std::string_view utf8)
     out += '"';
 }
 
-} // namespace
-
 PageMessageText::PageMessageText(const PageMessage& message) : message_(message) {}
 
 void PageMessageText::next(PageFieldKind kind)
@@ -37,7 +33,7 @@ void PageMessageText::next(PageFieldKind kind)
         throw std::logic_error("page message " + std::string(message_.name) + ": a value that has no field");
     }
     out_ += at_ == 0 ? '{' : ',';
-    add_text(out_, message_.fields[at_].name);
+    add_json_text(out_, message_.fields[at_].name);
     out_ += ':';
     ++at_;
 }
@@ -45,7 +41,7 @@ void PageMessageText::next(PageFieldKind kind)
 PageMessageText& PageMessageText::text(std::string_view utf8)
 {
     next(PageFieldKind::text);
-    add_text(out_, utf8);
+    add_json_text(out_, utf8);
     return *this;
 }
 
@@ -71,7 +67,7 @@ PageMessageText& PageMessageText::texts(std::span<const std::string> utf8)
         if (i > 0) {
             out_ += ',';
         }
-        add_text(out_, utf8[i]);
+        add_json_text(out_, utf8[i]);
     }
     out_ += ']';
     return *this;

@@ -98,6 +98,9 @@ private:
 };
 
 // Each message's text, from its values in the order of its fields.
+// `utf8` as a JSON string, quotes and escapes added, appended to `out`.
+void add_json_text(std::string& out, std::string_view utf8);
+
 std::string quiz_started_text(std::string_view header, std::string_view date_time, std::string_view region,
                               std::string_view kind, std::string_view file, std::string_view question, int count,
                               bool pointing);
