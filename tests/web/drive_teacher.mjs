@@ -87,9 +87,9 @@ const visible = (page, selector) => page.evaluate(s => {
 {
   // Fills the storage with other data until nothing more fits, in smaller
   // and smaller pieces; earlier quizzes of the page's own go in first.
-  const fillStorage = (page, earlier) => page.evaluate(earlier => {
+  const fillStorage = (page, earlier) => page.evaluate(kept => {
     localStorage.clear();
-    if (earlier) localStorage.setItem("zarv-resultaten", earlier);
+    if (kept) localStorage.setItem("zarv-resultaten", kept);
     let n = 0;
     for (let size = 1 << 20; size >= 16; size >>= 2) {
       const piece = "x".repeat(size);
@@ -165,10 +165,10 @@ const visible = (page, selector) => page.evaluate(s => {
   const byClick = async (name, x, y) => {
     await page.locator("#editor-map").scrollIntoViewIfNeeded();
     // Whole CSS pixels, nearest the middle of the map's pixel, as a mouse gives them.
-    const [cssX, cssY] = await page.evaluate(([x, y, a]) => {
+    const [cssX, cssY] = await page.evaluate(([px, py, a]) => {
       const box = document.getElementById("editor-map").getBoundingClientRect();
-      return [Math.round(box.left + (x - a.left + 0.5) * box.width / (a.right - a.left + 1)),
-              Math.round(box.top + (y - a.top + 0.5) * box.height / (a.bottom - a.top + 1))];
+      return [Math.round(box.left + (px - a.left + 0.5) * box.width / (a.right - a.left + 1)),
+              Math.round(box.top + (py - a.top + 0.5) * box.height / (a.bottom - a.top + 1))];
     }, [x, y, list.area]);
     await page.mouse.click(cssX, cssY);
     result.suggested = result.suggested || await page.inputValue("#editor-new-name");

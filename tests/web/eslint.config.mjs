@@ -1,6 +1,6 @@
 // The linter's rules for the page's modules, their unit tests and the page
-// drivers. Run from the project's root: tests/web/node_modules/.bin/eslint
-// -c tests/web/eslint.config.mjs src/hosts/web tests/web/unit
+// drivers and benchmarks. Run from the project's root:
+// tests/web/node_modules/.bin/eslint -c tests/web/eslint.config.mjs src/hosts/web tests/web
 import js from "@eslint/js";
 
 const readonly = names => Object.fromEntries(names.map(name => [name, "readonly"]));
@@ -14,6 +14,9 @@ const browser = readonly(["document", "window", "location", "navigator", "localS
   "fetch", "clients", "crypto", "AbortController"]);
 const node = readonly(["process", "Buffer", "console", "setTimeout", "clearTimeout", "URL", "TextEncoder",
   "TextDecoder", "Event", "EventTarget", "globalThis", "atob", "btoa", "structuredClone"]);
+
+// The drivers' page.evaluate bodies run in the page, with its window's names.
+const inPage = readonly(["getComputedStyle", "innerWidth", "innerHeight", "devicePixelRatio", "DataTransfer", "File"]);
 
 export default [
   { ignores: ["**/node_modules/**"] },
@@ -34,5 +37,5 @@ export default [
   // own globals.
   { files: ["src/hosts/web/service-worker.js"], languageOptions: { sourceType: "script" },
     rules: { "no-implicit-globals": "off" } },
-  { files: ["tests/web/**/*.mjs"], languageOptions: { globals: { ...node, ...browser } } },
+  { files: ["tests/web/**/*.mjs"], languageOptions: { globals: { ...node, ...browser, ...inPage } } },
 ];

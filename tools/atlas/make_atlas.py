@@ -14,7 +14,6 @@ import atexit
 import collections
 import concurrent.futures
 import functools
-import gzip
 import heapq
 import json
 import math
@@ -29,6 +28,7 @@ import netCDF4
 import numpy as np
 from pyproj import Transformer
 
+import gazetteer
 import regions as atlas
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -1322,57 +1322,6 @@ def move_aside(options, true, chosen, moves):
     return p
 
 
-# The gazetteer: every place of the map of the Netherlands of this many people or more, and the
-# cities of the other maps of this many or more; at most GAZETTEER_BUDGET bytes gzipped in all.
-GAZETTEER_MIN_PEOPLE = {"1": 1000}
-GAZETTEER_MIN_CITY = 50000
-GAZETTEER_BUDGET = 300 * 1024
-
-
-def gazetteer_places(region, frame, all_cities, dutch_names, own):
-    """[name, x, y] of every place of the map's countries with enough people, x and y the place's own
-    pixel; the larger first. Names are the lists' Dutch ones where they have the place."""
-    countries = set(region["city_countries"])
-    limits = region.get("city_longitudes", {})
-    minimum = GAZETTEER_MIN_PEOPLE.get(region["key"], GAZETTEER_MIN_CITY)
-    places = []
-    for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
-        if c["country"] not in countries or c["population"] < minimum or c["featureCode"] == "PPLX":
-            continue
-        lon_, lat_ = c["loc"]["coordinates"]
-        west, east = limits.get(c["country"], (-180.0, 180.0))
-        if not west <= lon_ < east and c["cityId"] not in own:
-            continue
-        px, py = frame.to_pixels(lon_, lat_)
-        x, y = int(math.floor(float(px))), int(math.floor(float(py)))
-        name = cp437_name(dutch_names.get(c["cityId"], c["name"]))
-        if name and MAP_LEFT <= x < MAP_LEFT + MAP_W and MAP_TOP <= y < MAP_TOP + MAP_H:
-            places.append([name, x, y])
-    return places
-
-
-def gazetteer_bytes(regions, all_cities):
-    by_id = {c["cityId"]: c for c in all_cities}
-    by_name = {}
-    for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
-        by_name.setdefault((c["name"], c["country"]), c)
-    dutch_names, own = {}, {}
-    for region in regions:
-        own[region["key"]] = set()
-        for row in read_place_list(region["place_list"]):
-            c = find_city(row, by_name, by_id)
-            dutch_names[c["cityId"]] = row["name"]
-            own[region["key"]].add(c["cityId"])
-    gazetteer = {r["key"]: gazetteer_places(r, MapFrame(r), all_cities, dutch_names, own[r["key"]])
-                 for r in regions}
-    text = json.dumps(gazetteer, ensure_ascii=False, separators=(",", ":"), sort_keys=True) + "\n"
-    data = text.encode("utf-8")
-    size = len(gzip.compress(data, 9, mtime=0))
-    if size > GAZETTEER_BUDGET:
-        raise SystemExit("the gazetteer is %d bytes gzipped, over its budget of %d" % (size, GAZETTEER_BUDGET))
-    return data
-
-
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
@@ -1410,7 +1359,7 @@ def main():
                                                       map_manifest["place_files"].items())), file=sys.stderr)
     if not only:
         with open(os.path.join(out_dir, "gazetteer.json"), "wb") as f:
-            f.write(gazetteer_bytes(atlas.REGIONS, all_cities))
+            f.write(gazetteer.gazetteer_bytes(atlas.REGIONS, all_cities, sys.modules[__name__]))
     with open(os.path.join(out_dir, "atlas.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, ensure_ascii=False, indent=1, sort_keys=True)
         f.write("\n")

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "hosts/keys/key_script.h"
@@ -400,6 +401,15 @@ void WebHost::on_poll(Machine& machine)
     present(machine);
     page_next_frame();
     take_page_keys(machine);
+}
+
+bool poll_page_host(Host& host, Machine& machine)
+{
+    if (typeid(host) != typeid(WebHost)) {
+        return false;
+    }
+    static_cast<WebHost&>(host).WebHost::on_poll(machine);
+    return true;
 }
 
 void WebHost::on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt)
