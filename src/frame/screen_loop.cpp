@@ -3,7 +3,7 @@
 
 #include <new>
 #include <optional>
-#include <type_traits>
+#include <variant>
 
 #include "frame/program_end.h"
 #include "frame/start_up.h"
@@ -19,33 +19,36 @@ namespace {
 
 NextScreen enter(Machine& machine, ProgramState& state, const NextScreen& screen)
 {
-    return std::visit(
-        [&](const auto& next) -> NextScreen {
-            using Screen = std::decay_t<decltype(next)>;
-            if constexpr (std::is_same_v<Screen, StartUpScreen>) {
-                return start_up(machine, state);
-            } else if constexpr (std::is_same_v<Screen, MainMenuScreen>) {
-                return main_menu(machine, state);
-            } else if constexpr (std::is_same_v<Screen, MapScreen>) {
-                return show_map_screen(machine, state, next.region);
-            } else if constexpr (std::is_same_v<Screen, InfoScreen>) {
-                return show_info_screen(machine, state);
-            } else if constexpr (std::is_same_v<Screen, HelpScreen>) {
-                return show_help_viewer(machine);
-            } else if constexpr (std::is_same_v<Screen, QuizScreen>) {
-                if (machine.host != nullptr) {
-                    state.ask_way =
-                        machine.host->point_next_quiz(state.ask_way == AskWay::point) ? AskWay::point : AskWay::choose;
-                }
-                return run_quiz(machine, state, next);
-            } else if constexpr (std::is_same_v<Screen, ExitScreen>) {
-                return show_exit_screen(machine);
-            } else {
-                static_assert(std::is_same_v<Screen, ErrorTrapScreen>, "every screen is entered");
-                return error_trap(machine, state);
-            }
-        },
-        screen);
+    // Each screen by a direct call, not through std::visit's table of
+    // pointers: the page's Asyncify instruments only the functions it sees
+    // on a way to a frame wait (tools/web/wait_paths.py).
+    static_assert(std::variant_size_v<NextScreen> == 8, "every screen is entered");
+    if (std::holds_alternative<StartUpScreen>(screen)) {
+        return start_up(machine, state);
+    }
+    if (std::holds_alternative<MainMenuScreen>(screen)) {
+        return main_menu(machine, state);
+    }
+    if (const auto* map = std::get_if<MapScreen>(&screen)) {
+        return show_map_screen(machine, state, map->region);
+    }
+    if (std::holds_alternative<InfoScreen>(screen)) {
+        return show_info_screen(machine, state);
+    }
+    if (std::holds_alternative<HelpScreen>(screen)) {
+        return show_help_viewer(machine);
+    }
+    if (const auto* quiz = std::get_if<QuizScreen>(&screen)) {
+        if (machine.host != nullptr) {
+            state.ask_way =
+                machine.host->point_next_quiz(state.ask_way == AskWay::point) ? AskWay::point : AskWay::choose;
+        }
+        return run_quiz(machine, state, *quiz);
+    }
+    if (std::holds_alternative<ExitScreen>(screen)) {
+        return show_exit_screen(machine);
+    }
+    return error_trap(machine, state); // the one screen left: ErrorTrapScreen
 }
 
 // Where a run-time failure goes: into the error trap (screen becomes the

@@ -50,4 +50,12 @@ public:
     virtual bool point_next_quiz(bool chosen) { return chosen; }
 };
 
+#ifdef __EMSCRIPTEN__
+// The page's host defines this: its on_poll by a direct call, which Asyncify
+// can follow to the frame wait beneath it (a call through the vtable it
+// cannot). False for any other host, whose on_poll is then called as usual;
+// a program without the page's host leaves it undefined (null).
+[[gnu::weak]] bool poll_page_host(Host& host, Machine& machine);
+#endif
+
 } // namespace zarv

@@ -32,7 +32,14 @@ Text poll_key(Machine& machine)
 {
     ++machine.keyboard.polls;
     if (machine.host != nullptr) {
-        machine.host->on_poll(machine);
+#ifdef __EMSCRIPTEN__
+        const bool polled = poll_page_host != nullptr && poll_page_host(*machine.host, machine);
+#else
+        const bool polled = false;
+#endif
+        if (!polled) {
+            machine.host->on_poll(machine);
+        }
     }
     if (machine.keyboard.queue.empty()) {
         return {};

@@ -76,10 +76,11 @@ GAZETTEER_BUDGET = 300 * 1024
 # The program, the page's script and the panels a pupil's first visit loads.
 # 150 KB held the classic quiz; the pointing quiz (its questions, cursor and
 # judge: about 8 KB of WebAssembly gzipped) and the page's Aanwijzen, Oefen
-# je fouten and every question in Resultaten (about 2 KB) made it 161. The
-# first visit as a whole, the maps included, is weighed by measure_load.mjs
-# against its own goal.
-PAGE_CODE_BUDGET = 161 * 1024
+# je fouten and every question in Resultaten (about 2 KB) made it 161.
+# Asyncify only where the program can wait for a frame (about 36 KB less)
+# made it 130. The first visit as a whole, the maps included, is weighed by
+# measure_load.mjs against its own goal.
+PAGE_CODE_BUDGET = 130 * 1024
 # The list editor's modules and the Klasoverzicht's, in a file of their own
 # beside the page (editor.js), loaded when the teacher first opens either.
 EDITOR_PART = ["editor.js", "editor_rules.js", "editor_part.js", "class_panel.js", "class_results.js"]
@@ -290,7 +291,7 @@ def main():
         gazetteer = len(gzip.compress(json.dumps(places, ensure_ascii=False, separators=(",", ":")).encode(), 9))
         print("sizes gzipped: the page's code %d bytes (program, page and panels), the gazetteer %d" %
               (code, gazetteer))
-        check(code <= PAGE_CODE_BUDGET, "the page's code is at most 161 KB gzipped")
+        check(code <= PAGE_CODE_BUDGET, "the page's code is at most 130 KB gzipped")
         check(gazetteer <= GAZETTEER_BUDGET, "the gazetteer is at most 300 KB gzipped")
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -25,7 +25,7 @@ to keep screenshots of the layouts.
    installability errors, a service worker that controls the page, and a
    reload without the server that plays.
 6. No error in the pages' consoles; the code (JavaScript and WebAssembly,
-   gzipped) is at most 150 KB.
+   gzipped) is at most 100 KB.
 """
 import gzip
 import json
@@ -44,7 +44,7 @@ PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170
            (255, 85, 255), (255, 255, 85), (255, 255, 255)]
 CONTRAST_BLUE = (102, 102, 255)
 CLOCK = "00:00:01.50"
-CODE_BUDGET = 150 * 1024
+CODE_BUDGET = 100 * 1024
 
 # The golden scenes that need only the delivered data, and a quiz of the
 # shortest country file (Zuid-Amerika) to its tally.
@@ -378,7 +378,7 @@ def main():
         wasm = len(gzip.compress(open(os.path.splitext(code_js)[0] + ".wasm", "rb").read(), 9))
         print("sizes: index.html %d bytes; code gzipped: JavaScript %d, WebAssembly %d, together %d" %
               (os.path.getsize(index), js, wasm, js + wasm))
-        check(js + wasm <= CODE_BUDGET, "the code is at most 150 KB gzipped")
+        check(js + wasm <= CODE_BUDGET, "the code is at most 100 KB gzipped")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

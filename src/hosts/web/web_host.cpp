@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "hosts/keys/key_script.h"
@@ -373,6 +374,15 @@ void WebHost::on_poll(Machine& machine)
     present(machine);
     page_next_frame();
     take_page_keys(machine);
+}
+
+bool poll_page_host(Host& host, Machine& machine)
+{
+    if (typeid(host) != typeid(WebHost)) {
+        return false;
+    }
+    static_cast<WebHost&>(host).WebHost::on_poll(machine);
+    return true;
 }
 
 void WebHost::on_program_end(Machine& machine, int exit_status, const Text& untrapped_message, bool prompt)
