@@ -11,8 +11,9 @@ play=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev netpbm file ge
 # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
 package=("${play[@]}" dpkg-dev file)
 # The browser build: Debian's emscripten (which brings Node.js and Python),
-# CMake, which it only suggests, and netpbm for the page's icons.
-web=(emscripten cmake netpbm)
+# CMake, which it only suggests, netpbm for the page's icons, and terser and
+# zopfli, which make the page's scripts and packed files smaller.
+web=(emscripten cmake netpbm terser zopfli)
 # libclang-rt-dev is the sanitizer runtime of Debian's default clang; the
 # browser tests drive Debian's chromium from Node.js; the window is tested
 # under openbox as well as on a bare X server.

@@ -2,6 +2,8 @@
 // the asked colours, and the rectangle it returns holds every change.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "hosts/pictures/canvas_frame.h"
 #include "hosts/pictures/display_palette.h"
 #include "hosts/pictures/screen_image.h"
@@ -98,8 +100,9 @@ TEST(CanvasFrame, ShowsTheScreenAndSaysWhatChanged)
 }
 
 // The bands hold every pixel that changed, and nothing else where the
-// changes lie apart: the title's pass, a line down, a line across and the
-// title box written again.
+// changes lie apart: the title's pass, the title box written again (which
+// puts back what the last lines drew over it), then a line down and a line
+// across.
 TEST(CanvasFrame, SendsTheTitlesLinesAsNarrowBands)
 {
     const auto standard = display_palette(PaletteChoice::standard);
@@ -109,14 +112,15 @@ TEST(CanvasFrame, SendsTheTitlesLinesAsNarrowBands)
     frame.update(*console, standard);
     ASSERT_EQ(frame.changed_bands().size(), 1U) << "the first frame is sent whole";
 
-    for (const int16_t x : std::initializer_list<int16_t>{130, 0, 639, 300, 301}) {
+    // 301 then 20: the box puts back the last line far from the new one.
+    for (const int16_t x : std::initializer_list<int16_t>{130, 0, 639, 300, 301, 20, 390, 600}) {
         std::vector<uint8_t> before = shown(frame);
-        set_colour(*console, static_cast<uint8_t>(x % 15 + 1));
-        draw_line(*console, x, 0, x, 440);
-        draw_line(*console, 0, static_cast<int16_t>(x % 440), 640, static_cast<int16_t>(x % 440));
         set_colour(*console, 15);
         move_cursor(*console, 13, 35);
         print_line(*console, " ZOQ-SOFTWARE ");
+        set_colour(*console, static_cast<uint8_t>(x % 15 + 1));
+        draw_line(*console, x, 0, x, 440);
+        draw_line(*console, 0, static_cast<int16_t>(x % 440), 640, static_cast<int16_t>(x % 440));
         const CanvasRect all = frame.update(*console, standard);
         const std::vector<uint8_t> after = expected_canvas(*console, standard);
         ASSERT_EQ(shown(frame), after);
@@ -143,6 +147,107 @@ TEST(CanvasFrame, SendsTheTitlesLinesAsNarrowBands)
         // A column, a row and the box's row: a few percent of the
         // rectangle around them.
         EXPECT_LT(sent, 640 + 441 * 8 + 128 * 16) << "x " << x;
+    }
+}
+
+// Changes on more rows than there are bands, a pixel a row, its column
+// moving from row to row: at the top on the left, at the bottom on the
+// right. They merge into a few narrow bands that still hold every change,
+// not the rectangle around them all.
+TEST(CanvasFrame, MergesScatteredChangesIntoAFewBands)
+{
+    const auto standard = display_palette(PaletteChoice::standard);
+    auto console = std::make_unique<Console>();
+    set_screen_mode(*console, ScreenMode::graphics);
+    CanvasFrame frame;
+    frame.update(*console, standard);
+    for (int y = 0; y < 200; ++y) {
+        set_pixel(console->graphics, 10 + y % 5, y, static_cast<uint8_t>(y % 15 + 1));
+        set_pixel(console->graphics, 600 + y % 7, 479 - y, 7);
+    }
+    const std::vector<uint8_t> before = shown(frame);
+    frame.update(*console, standard);
+    ASSERT_EQ(shown(frame), expected_canvas(*console, standard));
+    ASSERT_GE(frame.changed_bands().size(), 1U);
+    ASSERT_LE(frame.changed_bands().size(), 8U);
+    long sent = 0;
+    for (const CanvasRect& band : frame.changed_bands()) {
+        sent += static_cast<long>(band.width) * band.height;
+    }
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const std::size_t at = static_cast<std::size_t>((y * 640 + x) * 4);
+            if (before[at] == frame.rgba()[at] && before[at + 1] == frame.rgba()[at + 1] &&
+                before[at + 2] == frame.rgba()[at + 2]) {
+                continue;
+            }
+            bool held = false;
+            for (const CanvasRect& band : frame.changed_bands()) {
+                held = held || inside(band, x, y);
+            }
+            ASSERT_TRUE(held) << "pixel " << x << ", " << y << " changed outside the bands";
+        }
+    }
+    EXPECT_LT(sent, 2 * 200 * 8);
+}
+
+// Frames of random lines, points and text (a fixed seed): after each, the
+// pixels are the screen's, every changed pixel lies in a band, and there
+// are never more bands than are kept.
+TEST(CanvasFrame, KeepsUpWithRandomFrames)
+{
+    const auto standard = display_palette(PaletteChoice::standard);
+    auto console = std::make_unique<Console>();
+    set_screen_mode(*console, ScreenMode::graphics);
+    CanvasFrame frame;
+    frame.update(*console, standard);
+    std::mt19937 random(20270103);
+    const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 150; ++round) {
+        const std::vector<uint8_t> before = shown(frame);
+        for (int step = below(6); step > 0; --step) {
+            set_colour(*console, static_cast<uint8_t>(below(16)));
+            switch (below(4)) {
+            case 0:
+                draw_line(*console, static_cast<int16_t>(below(640)), static_cast<int16_t>(below(480)),
+                          static_cast<int16_t>(below(640)), static_cast<int16_t>(below(480)));
+                break;
+            case 1:
+                for (int i = 0; i < 50; ++i) {
+                    set_pixel(console->graphics, below(640), below(480), static_cast<uint8_t>(below(16)));
+                }
+                break;
+            case 2:
+                move_cursor(*console, static_cast<int16_t>(1 + below(28)), static_cast<int16_t>(1 + below(66)));
+                print_text(*console, "ZARV  QUIZ");
+                break;
+            default: {
+                const int y = below(480);
+                for (int x = below(30); x < 640; x += 1 + below(40)) {
+                    set_pixel(console->graphics, x, y, static_cast<uint8_t>(below(16)));
+                }
+            }
+            }
+        }
+        frame.update(*console, standard);
+        const std::vector<uint8_t> after = expected_canvas(*console, standard);
+        ASSERT_EQ(shown(frame), after) << "round " << round;
+        ASSERT_LE(frame.changed_bands().size(), 8U);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const std::size_t at = static_cast<std::size_t>((y * 640 + x) * 4);
+                if (std::equal(before.begin() + static_cast<std::ptrdiff_t>(at),
+                               before.begin() + static_cast<std::ptrdiff_t>(at) + 3,
+                               after.begin() + static_cast<std::ptrdiff_t>(at))) {
+                    continue;
+                }
+                bool held = false;
+                for (const CanvasRect& band : frame.changed_bands()) {
+                    held = held || inside(band, x, y);
+                }
+                ASSERT_TRUE(held) << "round " << round << ": pixel " << x << ", " << y << " outside the bands";
+            }
+        }
     }
 }
 

@@ -10,7 +10,8 @@ when the teacher first opens the editor, so that a pupil's visit does not
 download them (see editor_part()).
 
 CODE_JS is emscripten's output, with its WebAssembly module beside it (.wasm).
-The module and the data files go in gzipped and in base64, the module first,
+The module and the data files go in gzipped (by zopfli, the smallest gzip
+there is) and in base64, the module first,
 so that it compiles while emscripten's JavaScript is read and run, and the
 data at the end, so that the first frame does not wait for the maps: the
 shell's script unpacks both (its zarvPage).
@@ -19,13 +20,16 @@ The teacher's panels (teacher.html and .css beside the shell) go where the
 shell marks them, and so does the page's script: the ES modules of page/
 beside the shell, bundled from page/main.js into one classic script, so that
 nothing else is loaded at run time but the editor's part (see bundle()).
+The page's script and emscripten's go in as terser writes them (see
+minified()): a pupil's first visit downloads about a tenth less.
 """
 import base64
-import gzip
 import json
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 MARK = "{{{ SCRIPT }}}"
 TEACHER_MARK = "{{{ TEACHER }}}"
@@ -41,7 +45,30 @@ NAME = re.compile(r"^[A-Za-z_$][\w$]*$")
 
 
 def packed(data):
-    return base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
+    """The bytes gzipped by zopfli (the same bytes every time), in base64."""
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "data")
+        with open(path, "wb") as out:
+            out.write(data)
+        result = subprocess.run(["zopfli", "--gzip", "-c", path], capture_output=True)
+    if result.returncode != 0 or not result.stdout:
+        sys.exit("make_page.py: zopfli failed: %s" % result.stderr.decode(errors="replace").strip())
+    return base64.b64encode(result.stdout).decode("ascii")
+
+
+def minified(script):
+    """A classic script as terser writes it: compressed, and its local names
+    shortened; the names it shares with other scripts (its top level, and
+    every property) stay as they are."""
+    # Debian's terser keeps its modules where only Debian's Node.js looks.
+    env = dict(os.environ, NODE_PATH=os.pathsep.join(filter(None, [os.environ.get("NODE_PATH"), "/usr/share/nodejs"])))
+    result = subprocess.run(["terser", "--compress", "--mangle"], input=script, capture_output=True, text=True,
+                            env=env)
+    if result.returncode != 0 or not result.stdout.strip():
+        sys.exit("make_page.py: terser failed: %s" % result.stderr.strip())
+    if re.search(r"</script", result.stdout, re.IGNORECASE):
+        sys.exit("make_page.py: the minified script holds </script and cannot stand in the page")
+    return result.stdout.strip()
 
 
 def script_text(path):
@@ -167,6 +194,7 @@ def with_teacher(shell, folder):
         sys.exit("make_page.py: teacher.css holds </style")
     panels = open(os.path.join(folder, "teacher.html"), encoding="utf-8").read().strip()
     script, _ = page_script(folder)
+    script = minified(script)
     shell = shell.replace(TEACHER_STYLE_MARK, "<style>\n%s\n</style>" % style.strip())
     shell = shell.replace(TEACHER_MARK, panels)
     return shell.replace(PAGE_SCRIPT_MARK, "<script>\n%s\n</script>" % script)
@@ -179,7 +207,7 @@ def main():
         gazetteer, args = args[1], args[2:]
     shell_path, code_path, out_path, *data_paths = args
     shell = with_teacher(open(shell_path, encoding="utf-8").read(), os.path.dirname(shell_path))
-    code = script_text(code_path)
+    code = minified(script_text(code_path))
     module = open(os.path.splitext(code_path)[0] + ".wasm", "rb").read()
     files = []
     data = b""

@@ -51,6 +51,30 @@ bool same_colours(const std::array<PaletteColour, 16>& a, const std::array<Palet
     });
 }
 
+// Where a row's changes from word `from` to word `to` lie (both hold some).
+struct Stretch {
+    int first_byte;
+    int end_byte;
+    int16_t first_px;
+    int16_t end_px;
+};
+
+Stretch stretch_of(const uint64_t* differs, int from, int to)
+{
+    // The word's bytes lie in memory order, the lowest leftmost; in a byte,
+    // the highest bit is the leftmost pixel.
+    const int low = std::countr_zero(differs[from]) / 8;
+    const int high = 7 - std::countl_zero(differs[to]) / 8;
+    Stretch stretch{};
+    stretch.first_byte = from * 8 + low;
+    stretch.end_byte = to * 8 + high + 1;
+    stretch.first_px = static_cast<int16_t>(stretch.first_byte * 8 +
+                                            std::countl_zero(static_cast<uint8_t>(differs[from] >> (8 * low))));
+    stretch.end_px =
+        static_cast<int16_t>(stretch.end_byte * 8 - std::countr_zero(static_cast<uint8_t>(differs[to] >> (8 * high))));
+    return stretch;
+}
+
 } // namespace
 
 // Every pixel is written before the first frame is shown.
@@ -77,165 +101,211 @@ CanvasRect CanvasFrame::update_graphics(const GraphicsScreen& screen, bool whole
 {
     // Only a row written to since it was shown can have changed (every
     // write to the planes counts the rows it touches); such a row is
-    // compared with the one shown, plane by plane, eight bytes (64 pixels)
-    // at a time, and converted from its first to its last changed byte. Its
-    // band starts at its first changed pixel and ends after its last: a line
-    // down the screen is sent one pixel wide.
-    std::array<int16_t, height> first_px{};
-    std::array<int16_t, height> end_px{};
-    const auto& spread = spread_bits();
-    for (int row = 0; row < height; ++row) {
-        const auto index = static_cast<std::size_t>(row);
-        end_px[index] = 0;
-        int first_byte = 0;
-        int end_byte = plane_line_bytes;
-        int first_pixel = 0;
-        int end_pixel = width;
-        const std::size_t line = index * plane_line_bytes;
-        if (!whole) {
-            if (screen.row_writes[index] == shown_row_writes_[index]) {
-                continue;
-            }
-            first_byte = plane_line_bytes;
-            end_byte = 0;
-            // The differences first, word by word without a branch (which
-            // the compiler can do in vector registers), then where they lie.
-            std::array<uint64_t, words_per_line> differs{};
-            for (std::size_t p = 0; p < 4; ++p) {
-                const uint8_t* now = screen.planes[p].data() + line;
-                const uint8_t* shown = shown_planes_[p].data() + line;
-                for (std::size_t word = 0; word < differs.size(); ++word) {
-                    differs[word] |= word_at(now + 8 * word) ^ word_at(shown + 8 * word);
-                }
-            }
-            int first_word = 0;
-            while (first_word < words_per_line && differs[static_cast<std::size_t>(first_word)] == 0) {
-                ++first_word;
-            }
-            if (first_word < words_per_line) {
-                int last_word = words_per_line - 1;
-                while (differs[static_cast<std::size_t>(last_word)] == 0) {
-                    --last_word;
-                }
-                // The word's bytes lie in memory order, the lowest leftmost;
-                // in a byte, the highest bit is the leftmost pixel.
-                const uint64_t first = differs[static_cast<std::size_t>(first_word)];
-                const uint64_t last = differs[static_cast<std::size_t>(last_word)];
-                const int low = std::countr_zero(first) / 8;
-                const int high = 7 - std::countl_zero(last) / 8;
-                first_byte = first_word * 8 + low;
-                first_pixel = first_byte * 8 + std::countl_zero(static_cast<uint8_t>(first >> (8 * low)));
-                end_byte = last_word * 8 + high + 1;
-                end_pixel = end_byte * 8 - std::countr_zero(static_cast<uint8_t>(last >> (8 * high)));
-            }
-        }
-        shown_row_writes_[index] = screen.row_writes[index];
-        if (end_byte <= first_byte) {
-            continue;
-        }
-        first_px[index] = static_cast<int16_t>(first_pixel);
-        end_px[index] = static_cast<int16_t>(end_pixel);
-        uint32_t* out = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width + first_byte * 8;
+    // compared with the one shown, the four planes together, eight bytes (64
+    // pixels) at a time. Its changes make one run from the first changed
+    // pixel to the last, or two where unchanged words lie between the first
+    // changed ones and the rest: the title's line down the screen crosses
+    // the title box, which puts back the last line's pixels further along.
+    // Only the runs' bytes are converted. The page's build is optimised for
+    // size, which calls rather than inlines small accessors: the loops below
+    // run on plain pointers.
+    RowRuns runs[height] = {};
+    const uint64_t* spread = spread_bits().data();
+    const uint32_t* colours = colours_.data();
+    const uint8_t* const now[4] = {screen.planes[0].data(), screen.planes[1].data(), screen.planes[2].data(),
+                                   screen.planes[3].data()};
+    uint8_t* const shown[4] = {shown_planes_[0].data(), shown_planes_[1].data(), shown_planes_[2].data(),
+                               shown_planes_[3].data()};
+    const uint32_t* writes = screen.row_writes.data();
+    uint32_t* shown_writes = shown_row_writes_.data();
+    // Bytes [first_byte, end_byte) of a row, converted and kept as shown.
+    const auto convert = [&](int row, int first_byte, int end_byte) {
+        const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(row) * plane_line_bytes;
+        uint32_t* out = pixels_.get() + row * width + first_byte * 8;
         for (int w = first_byte; w < end_byte;) {
-            const std::size_t at = line + static_cast<std::size_t>(w);
+            const std::ptrdiff_t at = line + w;
             // 64 pixels of colour 0 (most of a screen) at once.
             if (w % 8 == 0 && w + 8 <= end_byte &&
-                (word_at(screen.planes[0].data() + at) | word_at(screen.planes[1].data() + at) |
-                 word_at(screen.planes[2].data() + at) | word_at(screen.planes[3].data() + at)) == 0) {
-                std::fill_n(out, 64, colours_[0]);
-                out += 64;
+                (word_at(now[0] + at) | word_at(now[1] + at) | word_at(now[2] + at) | word_at(now[3] + at)) == 0) {
+                const uint32_t background = colours[0];
+                for (uint32_t* end = out + 64; out < end; ++out) {
+                    *out = background;
+                }
                 w += 8;
                 continue;
             }
-            const uint64_t indices = spread[screen.planes[0][at]] | spread[screen.planes[1][at]] << 1 |
-                                     spread[screen.planes[2][at]] << 2 | spread[screen.planes[3][at]] << 3;
+            const uint64_t indices =
+                spread[now[0][at]] | spread[now[1][at]] << 1 | spread[now[2][at]] << 2 | spread[now[3][at]] << 3;
             for (unsigned i = 0; i < 8; ++i) {
-                *out++ = colours_[(indices >> (8 * i)) & 15U];
+                *out++ = colours[(indices >> (8 * i)) & 15U];
             }
             ++w;
         }
-        for (std::size_t p = 0; p < 4; ++p) {
-            std::memcpy(shown_planes_[p].data() + line + static_cast<std::size_t>(first_byte),
-                        screen.planes[p].data() + line + static_cast<std::size_t>(first_byte),
-                        static_cast<std::size_t>(end_byte - first_byte));
+        // A few bytes, mostly: a loop costs less here than four calls.
+        for (std::ptrdiff_t at = line + first_byte; at < line + end_byte; ++at) {
+            shown[0][at] = now[0][at];
+            shown[1][at] = now[1][at];
+            shown[2][at] = now[2][at];
+            shown[3][at] = now[3][at];
         }
-    }
-    return set_bands(first_px, end_px);
-}
-
-// Rows next to each other with the same changed columns make one band.
-// Then the two neighbours whose union adds the fewest unchanged pixels
-// merge (every pixel in a band is up to date, changed or not), as long as
-// there are too many bands or that costs less than another band would: a
-// line down the screen that crosses lines of its own colour stays one band.
-// Returns the rectangle around them all.
-CanvasRect CanvasFrame::set_bands(const std::array<int16_t, height>& first_px,
-                                  const std::array<int16_t, height>& end_px)
-{
-    constexpr std::size_t most_raw = 64;
-    std::array<CanvasRect, most_raw> raw{};
-    std::size_t count = 0;
-    CanvasRect all{width, height, 0, 0};
-    int all_right = 0;
-    int all_bottom = 0;
+    };
     for (int row = 0; row < height; ++row) {
-        const auto index = static_cast<std::size_t>(row);
-        if (end_px[index] == 0) {
+        RowRuns& run = runs[row];
+        if (whole) {
+            shown_writes[row] = writes[row];
+            run.first[0] = 0;
+            run.end[0] = width;
+            convert(row, 0, plane_line_bytes);
             continue;
         }
-        const int x = first_px[index];
-        const int w = end_px[index] - x;
-        all.x = std::min(all.x, x);
-        all.y = std::min(all.y, row);
-        all_right = std::max(all_right, x + w);
-        all_bottom = row + 1;
-        if (count > 0 && raw[count - 1].y + raw[count - 1].height == row && raw[count - 1].x == x &&
-            raw[count - 1].width == w) {
-            ++raw[count - 1].height;
-        } else if (count < most_raw) {
-            raw[count++] = {x, row, w, 1};
-        } else {
-            count = most_raw + 1; // too scattered for bands
+        if (writes[row] == shown_writes[row]) {
+            continue;
+        }
+        shown_writes[row] = writes[row];
+        const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(row) * plane_line_bytes;
+        uint64_t differs[words_per_line];
+        for (int word = 0; word < words_per_line; ++word) {
+            const std::ptrdiff_t at = line + 8 * word;
+            differs[word] =
+                (word_at(now[0] + at) ^ word_at(shown[0] + at)) | (word_at(now[1] + at) ^ word_at(shown[1] + at)) |
+                (word_at(now[2] + at) ^ word_at(shown[2] + at)) | (word_at(now[3] + at) ^ word_at(shown[3] + at));
+        }
+        int first_word = 0;
+        while (first_word < words_per_line && differs[first_word] == 0) {
+            ++first_word;
+        }
+        if (first_word == words_per_line) {
+            continue;
+        }
+        int last_word = words_per_line - 1;
+        while (differs[last_word] == 0) {
+            --last_word;
+        }
+        int first_end = first_word; // the last word of the first run of changed words
+        while (first_end < last_word && differs[first_end + 1] != 0) {
+            ++first_end;
+        }
+        int second = first_end + 1; // the first changed word after it
+        while (second <= last_word && differs[second] == 0) {
+            ++second;
+        }
+        const int last_of_first = second <= last_word ? first_end : last_word;
+        const Stretch a = stretch_of(differs, first_word, last_of_first);
+        run.first[0] = a.first_px;
+        run.end[0] = a.end_px;
+        convert(row, a.first_byte, a.end_byte);
+        if (second <= last_word) {
+            const Stretch b = stretch_of(differs, second, last_word);
+            run.first[1] = b.first_px;
+            run.end[1] = b.end_px;
+            convert(row, b.first_byte, b.end_byte);
         }
     }
-    if (all_bottom == 0) {
+    return set_bands(runs);
+}
+
+// Runs of the same columns in rows next to each other make one band. Then
+// the two neighbours whose union adds the fewest unchanged pixels merge
+// (every pixel in a band is up to date, changed or not), as long as there
+// are too many bands or that costs less than another band would: a line
+// down the screen that crosses lines of its own colour stays one band.
+// Returns the rectangle around them all.
+CanvasRect CanvasFrame::set_bands(const RowRuns* rows)
+{
+    constexpr int most_raw = 64;
+    CanvasRect raw[most_raw];
+    int count = 0;
+    const auto merged = [&raw](int i) {
+        const CanvasRect& a = raw[i];
+        const CanvasRect& b = raw[i + 1];
+        const int left = a.x < b.x ? a.x : b.x;
+        const int right = a.x + a.width > b.x + b.width ? a.x + a.width : b.x + b.width;
+        const int top = a.y < b.y ? a.y : b.y;
+        const int bottom = a.y + a.height > b.y + b.height ? a.y + a.height : b.y + b.height;
+        return CanvasRect{left, top, right - left, bottom - top};
+    };
+    // What merging band i with the next adds: the pixels of their union
+    // that neither holds (less than none where merged bands overlap).
+    const auto cost = [&](int i) {
+        const CanvasRect u = merged(i);
+        return static_cast<long>(u.width) * u.height - static_cast<long>(raw[i].width) * raw[i].height -
+               static_cast<long>(raw[i + 1].width) * raw[i + 1].height;
+    };
+    // The pair that costs least, or -1 where there is no pair.
+    const auto cheapest = [&](long& best_cost) {
+        int best = -1;
+        best_cost = 0;
+        for (int i = 0; i + 1 < count; ++i) {
+            const long c = cost(i);
+            if (best < 0 || c < best_cost) {
+                best = i;
+                best_cost = c;
+            }
+        }
+        return best;
+    };
+    const auto merge = [&](int i) {
+        raw[i] = merged(i);
+        for (int k = i + 1; k + 1 < count; ++k) {
+            raw[k] = raw[k + 1];
+        }
+        --count;
+    };
+    int left = width;
+    int top = height;
+    int right = 0;
+    int bottom = 0;
+    int open[2] = {-1, -1}; // the bands that the last row's runs ended
+    for (int row = 0; row < height; ++row) {
+        int ended[2] = {-1, -1};
+        for (int k = 0; k < 2 && rows[row].end[k] != 0; ++k) {
+            const int x = rows[row].first[k];
+            const int w = rows[row].end[k] - x;
+            left = x < left ? x : left;
+            top = row < top ? row : top;
+            right = x + w > right ? x + w : right;
+            bottom = row + 1;
+            int into = -1;
+            for (const int band : open) {
+                if (band >= 0 && raw[band].x == x && raw[band].width == w) {
+                    into = band;
+                }
+            }
+            if (into >= 0) {
+                ++raw[into].height;
+                ended[k] = into;
+                continue;
+            }
+            if (count == most_raw) {
+                // Too scattered: the cheapest pair merges to make room, and
+                // the runs to come start bands of their own.
+                long ignored = 0;
+                merge(cheapest(ignored));
+                open[0] = open[1] = ended[0] = -1;
+            }
+            raw[count] = {x, row, w, 1};
+            ended[k] = count++;
+        }
+        open[0] = ended[0];
+        open[1] = ended[1];
+    }
+    if (bottom == 0) {
         band_count_ = 0;
         return {};
     }
-    all.width = all_right - all.x;
-    all.height = all_bottom - all.y;
-    if (count > most_raw) {
-        bands_[0] = all;
-        band_count_ = 1;
-        return all;
-    }
-    const auto area = [](const CanvasRect& r) { return static_cast<long>(r.width) * r.height; };
-    const auto merged = [](const CanvasRect& a, const CanvasRect& b) {
-        const int left = std::min(a.x, b.x);
-        const int right = std::max(a.x + a.width, b.x + b.width);
-        return CanvasRect{left, a.y, right - left, b.y + b.height - a.y};
-    };
     for (;;) {
-        std::size_t best = 0;
-        long best_cost = -1;
-        for (std::size_t i = 0; i + 1 < count; ++i) {
-            const long cost = area(merged(raw[i], raw[i + 1])) - area(raw[i]) - area(raw[i + 1]);
-            if (best_cost < 0 || cost < best_cost) {
-                best = i;
-                best_cost = cost;
-            }
-        }
-        if (best_cost < 0 || (count <= most_bands && best_cost > band_cost_px)) {
+        long best_cost = 0;
+        const int best = cheapest(best_cost);
+        if (best < 0 || (count <= static_cast<int>(most_bands) && best_cost > band_cost_px)) {
             break;
         }
-        raw[best] = merged(raw[best], raw[best + 1]);
-        std::copy(raw.begin() + static_cast<std::ptrdiff_t>(best) + 2, raw.begin() + static_cast<std::ptrdiff_t>(count),
-                  raw.begin() + static_cast<std::ptrdiff_t>(best) + 1);
-        --count;
+        merge(best);
     }
-    std::copy_n(raw.begin(), count, bands_.begin());
-    band_count_ = count;
-    return all;
+    for (int i = 0; i < count; ++i) {
+        bands_[static_cast<std::size_t>(i)] = raw[i];
+    }
+    band_count_ = static_cast<std::size_t>(count);
+    return {left, top, right - left, bottom - top};
 }
 
 CanvasRect CanvasFrame::update_text(const Console& console, bool whole)

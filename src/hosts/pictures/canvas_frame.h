@@ -44,7 +44,14 @@ public:
 private:
     CanvasRect update_graphics(const GraphicsScreen& screen, bool whole);
     CanvasRect update_text(const Console& console, bool whole);
-    CanvasRect set_bands(const std::array<int16_t, height>& first_px, const std::array<int16_t, height>& end_px);
+    // A row's changed pixels as at most two runs of columns [first, end),
+    // left to right (a line down the screen and another's pixels put back);
+    // an end of 0: no run.
+    struct RowRuns {
+        int16_t first[2];
+        int16_t end[2];
+    };
+    CanvasRect set_bands(const RowRuns* rows);
 
     // A band costs a call of the page's: past this many, neighbours merge,
     // and so do two whose union adds fewer pixels than this.

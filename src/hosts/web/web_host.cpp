@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -175,6 +176,28 @@ void mark_page(const char* state, int exit_status)
     tell_page(page_state_message, page_state_text(state, exit_status));
 }
 
+// Whether `count` bytes at `a` and `b` are the same, eight at a time: the
+// page's build, optimised for size, compares byte by byte otherwise.
+bool same_bytes(const uint8_t* a, const char* b, std::size_t count)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; at < count; ++at) {
+        if (a[at] != static_cast<uint8_t>(b[at])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> take_entry()
 {
     std::array<char, 64> entry{};
@@ -277,6 +300,10 @@ void WebHost::present(const Machine& machine)
 void WebHost::tell_screen_text(const Console& console)
 {
     const bool graphics = console.mode == ScreenMode::graphics;
+    if (graphics && told_cells_.size() == console.graphics_cells.size() + 1 && told_cells_.back() == 'g' &&
+        same_bytes(console.graphics_cells.data(), told_cells_.data(), console.graphics_cells.size())) {
+        return; // every frame of the animations: compared in place
+    }
     std::string cells;
     if (graphics) {
         cells.assign(console.graphics_cells.begin(), console.graphics_cells.end());
