@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "maps/picture_loader.h"
 #include "places/place_table.h"
 #include "platform/palette.h"
+#include "platform/quiz_facts.h"
 #include "program/region_table.h"
 #include "support/json.h"
 #include "support/test_support.h"
@@ -762,10 +764,9 @@ TEST(Atlas, EveryCountryHasACityButTheSmallestAndTheMostCrowded)
     };
     const Without without[] = {
         {"Europa", "VA", "inside Rome"},
-        {"Azië", "LB", "every city of it lies within 3.5 px of Damascus"},
+        {"Azië", "LB", "Beiroet and every other city of it lie within 3.5 px of Damascus"},
         {"Azië", "BH", "Manama lies 4 px from Doha; it is not asked either"},
         {"Azië", "PS", "Ramallah lies 3 px from Jeruzalem; it is not asked either"},
-        {"Noord-Amerika", "GD", "under 500,000 people; Saint George's lies 6 px from Kingstown"},
         {"Noord-Amerika", "LC", "under 500,000 people; not asked either"},
         {"Noord-Amerika", "KN", "under 500,000 people; not asked either"},
         {"Noord-Amerika", "AW", "asked on Zuid-Amerika, with Oranjestad"},
@@ -894,6 +895,118 @@ TEST(Atlas, TheTestsProjectionPutsEveryCityOnItsPixel)
                     << file << ": " << place["name"].string;
             }
         }
+    }
+}
+
+// The centres a city's marker may take: its own pixel, or a pixel of its country's land (or of the
+// 3 x 3 spot a place on the sea gets) at most the largest shift from it each way, with the place
+// inside the 7 x 7 marker.
+std::vector<std::pair<int, int>> marker_centres(const LoadedMap& map, const test::Json& place)
+{
+    const double x = place.has("projected_px") ? place["projected_px"][0].number
+                                               : pixel_of(*map.json, place["lat"].number, place["lon"].number).first;
+    const double y = place.has("projected_px") ? place["projected_px"][1].number
+                                               : pixel_of(*map.json, place["lat"].number, place["lon"].number).second;
+    const int own_x = static_cast<int>(std::floor(x));
+    const int own_y = static_cast<int>(std::floor(y));
+    const int shift = facts::largest_shift_px;
+    const int id = grid_id(*map.json, place["country"].string);
+    const bool spot = map.id_at(own_x, own_y) == 0;
+    std::vector<std::pair<int, int>> centres;
+    for (int cy = own_y - shift; cy <= own_y + shift; ++cy) {
+        for (int cx = own_x - shift; cx <= own_x + shift; ++cx) {
+            const bool inside = cx - 3 <= x && x < cx + 4 && cy - 3 <= y && y < cy + 4;
+            const bool on_spot = spot && std::abs(cx - own_x) <= 1 && std::abs(cy - own_y) <= 1;
+            if (inside && ((cx == own_x && cy == own_y) || on_spot || map.id_at(cx, cy) == id)) {
+                centres.push_back({cx, cy});
+            }
+        }
+    }
+    return centres;
+}
+
+// Whether markers at centres of each of the places can all stand the spacing apart, the others of
+// the file left aside.
+bool markers_fit_apart(const LoadedMap& map, const std::vector<const test::Json*>& places, double spacing)
+{
+    std::vector<std::vector<std::pair<int, int>>> options;
+    for (const test::Json* place : places) {
+        options.push_back(marker_centres(map, *place));
+    }
+    std::vector<std::pair<int, int>> taken;
+    const std::function<bool(std::size_t)> search = [&](std::size_t k) {
+        if (k == options.size()) {
+            return true;
+        }
+        for (const std::pair<int, int>& p : options[k]) {
+            if (std::all_of(taken.begin(), taken.end(), [&](const std::pair<int, int>& t) {
+                    return std::hypot(p.first - t.first, p.second - t.second) >= spacing;
+                })) {
+                taken.push_back(p);
+                if (search(k + 1)) {
+                    return true;
+                }
+                taken.pop_back();
+            }
+        }
+        return false;
+    };
+    return search(0);
+}
+
+// A country asked in a country quiz has its capital in the city quiz, but where the capital and the
+// places the file keeps around it lie so close that no shifts set their markers the spacing apart.
+TEST(Atlas, EveryAskedCountryHasItsCapitalAskedButWhereNoShiftSetsItApart)
+{
+    struct Yields {
+        const char* city_file;
+        const char* capital;
+        std::vector<const char*> neighbours; // the first the one its reason names
+    };
+    const Yields yields[] = {
+        {"zarvdat6.dat", "Vaticaanstad", {"Rome"}},        {"zarvdat5.dat", "Brazzaville", {"Kinshasa"}},
+        {"zarvdat5.dat", "Porto-Novo", {"Lomé", "Lagos"}}, {"zarvdat4.dat", "Beiroet", {"Damascus"}},
+        {"zarvdat4.dat", "Amman", {"Jeruzalem"}},
+    };
+    const double spacing = manifest()["marker_spacing_px"].number;
+    for (const State& state : states) {
+        if (state.country_file[0] == '\0') {
+            continue;
+        }
+        SCOPED_TRACE(state.capital);
+        LoadedMap map(map_with(state.city_file));
+        if (names_in(map, state.country_file).count(state.country) == 0) {
+            continue;
+        }
+        const auto excuse = std::find_if(std::begin(yields), std::end(yields), [&](const Yields& y) {
+            return y.city_file == std::string(state.city_file) && y.capital == std::string(state.capital);
+        });
+        if (excuse == std::end(yields)) {
+            EXPECT_EQ(names_in(map, state.city_file).count(state.capital), 1U) << state.country << " is asked";
+            continue;
+        }
+        EXPECT_EQ(names_in(map, state.city_file).count(state.capital), 0U) << "it is asked now: take it off the list";
+        std::vector<const test::Json*> places;
+        for (const test::Json& entry : (*map.json)["left_out"][state.city_file].array) {
+            if (entry["name"].string == state.capital) {
+                places.push_back(&entry);
+            }
+        }
+        ASSERT_EQ(places.size(), 1U);
+        const std::string reason = (*places[0])["reason"].string;
+        for (const char* name : excuse->neighbours) {
+            for (const test::Json& place : (*map.json)["place_files"][state.city_file].array) {
+                if (place["name"].string == name) {
+                    places.push_back(&place);
+                }
+            }
+        }
+        ASSERT_EQ(places.size(), 1 + excuse->neighbours.size());
+        EXPECT_FALSE(markers_fit_apart(map, places, spacing)) << "shifts set it apart from its neighbours";
+        // Without the last neighbour, it would fit: the table names no more of them than it must.
+        places.pop_back();
+        EXPECT_TRUE(markers_fit_apart(map, places, spacing));
+        EXPECT_NE(reason.find(std::string(" from ") + excuse->neighbours[0] + ","), std::string::npos) << reason;
     }
 }
 
@@ -1345,6 +1458,84 @@ TEST(Atlas, EveryCountryMarkerLiesAtLeastHalfAsDeepAsTheCountrysHeart)
                 const auto y = static_cast<std::size_t>(place["marker"][1].number + 3 - map.area.top);
                 EXPECT_GE(2 * depth[y][x], deepest) << file << ": " << place["name"].string;
             }
+        }
+    }
+}
+
+// The 4-connected part of a country's pixels that holds a screen pixel, or the part nearest to it.
+std::set<std::pair<int, int>> part_holding(const LoadedMap& map, int id, int x, int y)
+{
+    std::pair<int, int> start{-1, -1};
+    double nearest = 1e9;
+    for (std::size_t row = 0; row < map.ids.size(); ++row) {
+        for (std::size_t column = 0; column < map.ids[row].size(); ++column) {
+            const int px = static_cast<int>(column) + map.area.left;
+            const int py = static_cast<int>(row) + map.area.top;
+            if (map.ids[row][column] == id && std::hypot(px - x, py - y) < nearest) {
+                nearest = std::hypot(px - x, py - y);
+                start = {px, py};
+            }
+        }
+    }
+    std::set<std::pair<int, int>> part{start};
+    std::deque<std::pair<int, int>> queue{start};
+    while (!queue.empty()) {
+        const auto [px, py] = queue.front();
+        queue.pop_front();
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const std::pair<int, int> next{px + dx, py + dy};
+            if (next.first >= map.area.left && next.first <= map.area.right && next.second >= map.area.top &&
+                next.second <= map.area.bottom && map.id_at(next.first, next.second) == id &&
+                part.insert(next).second) {
+                queue.push_back(next);
+            }
+        }
+    }
+    return part;
+}
+
+// A country in parts is named where its capital is, as a school atlas does (Maleisië on the Malay
+// peninsula, not on Borneo beside Indonesië), unless the capital's part is small beside the largest:
+// an island capital off the mainland, a small core in an archipelago.
+TEST(Atlas, ACountryInPartsHasItsMarkerOnTheCapitalsPartUnlessThatIsSmall)
+{
+    struct Case {
+        const char* region;
+        const char* country;
+        const char* capital;
+        bool on_capitals_part;
+    };
+    const Case cases[] = {
+        {"Azië", "Maleisië", "Kuala Lumpur", true},
+        {"Azië", "Indonesië", "Jakarta", false},
+        {"Afrika", "Equatoriaal-Guinea", "Malabo", false},
+        {"Noord-Amerika", "Bahama's", "Nassau", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        const test::Json& json = map_named(c.region);
+        LoadedMap map(json);
+        const test::Json* marker = nullptr;
+        const test::Json* capital = nullptr;
+        for (const auto& [file, places] : json["place_files"].object) {
+            for (const test::Json& place : places.array) {
+                marker = place["name"].string == c.country ? &place : marker;
+                capital = place["name"].string == c.capital ? &place : capital;
+            }
+        }
+        ASSERT_NE(marker, nullptr);
+        ASSERT_NE(capital, nullptr);
+        const int id = grid_id(json, (*marker)["id"].string);
+        const std::pair<int, int> centre{static_cast<int>((*marker)["centre"][0].number),
+                                         static_cast<int>((*marker)["centre"][1].number)};
+        const auto capitals = part_holding(map, id, static_cast<int>((*capital)["dot"][0].number),
+                                           static_cast<int>((*capital)["dot"][1].number));
+        EXPECT_EQ(capitals.count(centre), c.on_capitals_part ? 1U : 0U);
+        if (!c.on_capitals_part) {
+            // Then on the largest part.
+            const auto markers = part_holding(map, id, centre.first, centre.second);
+            EXPECT_EQ(markers.count(centre), 1U);
+            EXPECT_GT(markers.size(), capitals.size());
         }
     }
 }

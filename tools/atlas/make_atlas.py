@@ -782,6 +782,7 @@ def make_map(region, polygons, all_cities, dutch):
     ids = np.zeros((MAP_H, MAP_W), dtype=np.int32)
     id_of = {}
     area_px = {}
+    pieces = {}  # each country's rings: centre (row, column) and area, in map pixels
     spots = {}
     part_of = region.get("part_of", {})
     # A part drawn as its country's land comes after it.
@@ -803,7 +804,9 @@ def make_map(region, polygons, all_cities, dutch):
         id_of[code] = len(id_of) + 1
         ids[inside] = id_of[code]
         code_id = id_of[code]
-        area_px[code] = sum(ring_area_px(xs, ys) for xs, ys in rings_px if np.isfinite(xs).all())
+        pieces[code] = [(float(ys.mean()) - MAP_TOP, float(xs.mean()) - MAP_LEFT, ring_area_px(xs, ys))
+                        for xs, ys in rings_px if np.isfinite(xs).all() and np.isfinite(ys).all()]
+        area_px[code] = sum(area for _, _, area in pieces[code])
         if code in region["countries"] + drawn and (ids == code_id).sum() < MIN_COUNTRY_PX:
             # A tiny state: a spot of 3 x 3 pixels at its largest piece's centre.
             biggest = max(rings, key=lambda r: len(r))
@@ -905,8 +908,14 @@ def make_map(region, polygons, all_cities, dutch):
 
     country_places, country_left_out = [], []
     if region["country_file"]:
+        # Each country's capital, asked or left out: the part of the country that holds it.
+        capitals = {}
+        for p in city_places + city_left_out:
+            if p["kind"] == "capital":
+                x, y = (p["dot"][0], p["dot"][1]) if "dot" in p else frame.to_pixels(p["lon"], p["lat"])
+                capitals.setdefault(p["country"], (int(math.floor(y)) - MAP_TOP, int(math.floor(x)) - MAP_LEFT))
         country_places, country_left_out = place_countries(region, ids, picture, colours, id_of, area_px,
-                                                           lon, lat, dutch)
+                                                           lon, lat, dutch, capitals, pieces)
         # Parts drawn in their own colour that another map's file asks.
         for code, reason in region.get("drawn", {}).items():
             cx, cy = spots[code]
@@ -964,7 +973,33 @@ def disc(radius):
     return (x * x + y * y) < radius * radius
 
 
-def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dutch):
+def main_part(land_of, capital, pieces):
+    """The part of a country (a mask) that its marker stands on: the one that holds its capital (the
+    pixel capital, row and column, or the part nearest to it), as a school atlas names a country on
+    the land around its capital; but the largest where the capital's part is less than half its size
+    (an island capital, a small core). Sizes are those of the country's rings (pieces: centre row,
+    column and area), each counted to the part nearest its centre, as the pixels of a small island
+    say little of its size."""
+    labels, count = components(land_of)
+    part = int(np.argmax(np.bincount(labels.ravel())[1:])) + 1
+    if capital is None or count < 2:
+        return labels == part
+    ys, xs = np.nonzero(land_of)
+
+    def part_at(y, x):
+        k = int(np.argmin((ys - y) ** 2 + (xs - x) ** 2))
+        return int(labels[ys[k], xs[k]])
+
+    sizes = np.zeros(count + 1)
+    for y, x, area in pieces:
+        sizes[part_at(y, x)] += area
+    own = part_at(*capital)
+    if 2 * sizes[own] >= sizes[part]:
+        part = own
+    return labels == part
+
+
+def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dutch, capitals, pieces):
     """A marker for each country of the file, on its own colour, and MARKER_SPACING_PX clear of the
     others. The more important country (a state before an area, then the larger) chooses first: a
     point that leaves room for as many as may be of the small countries still to come, all together,
@@ -980,14 +1015,11 @@ def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dut
             raise SystemExit("%s: %s has no pixel left" % (region["name"], code))
         # The country's heart: the point of its main land area farthest from its edge (rivers, borders
         # and dots drawn on it do not count as edges).
-        land_of = ids == country
-        labels, count = components(land_of)
-        sizes = np.bincount(labels.ravel())[1:]
-        largest = labels == (int(np.argmax(sizes)) + 1)
+        main = main_part(ids == country, capitals.get(code), pieces.get(code, []))
         # The area's edges count as outside, so markers keep clear of them.
-        dist = distance_inside(largest)
-        ys, xs = np.nonzero(largest)
-        options[code] = {"mask": mask, "largest": largest & mask, "dist": dist, "centroid": (ys.mean(), xs.mean()),
+        dist = distance_inside(main)
+        ys, xs = np.nonzero(main)
+        options[code] = {"mask": mask, "main": main & mask, "dist": dist, "centroid": (ys.mean(), xs.mean()),
                          "half_depth": (int(dist.max()) + 1) // 2}
 
     def importance(code):
@@ -1041,7 +1073,7 @@ def place_countries(region, ids, picture, colours, id_of, area_px, lon, lat, dut
         # Leaving room for as many of the small countries to come as may be, deep enough (half the
         # heart's depth) first, then as deep as the heart, taking as little room from the countries to
         # come as may be.
-        best = max(zip(ys, xs), key=lambda p: (fit[p], o["dist"][p] >= o["half_depth"], o["largest"][p],
+        best = max(zip(ys, xs), key=lambda p: (fit[p], o["dist"][p] >= o["half_depth"], o["main"][p],
                                                 min(o["dist"][p], 4), -round(taken[p], 3), o["dist"][p],
                                                 -((p[0] - cy) ** 2 + (p[1] - cx) ** 2), -p[0], -p[1]))
         centre = (int(best[1]) + MAP_LEFT, int(best[0]) + MAP_TOP)
@@ -1206,8 +1238,8 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
     provincial capitals, capitals of a kingdom's countries, then ports and cities, each kind by
     population). A place whose marker is closer than MARKER_SPACING_PX to one chosen before it moves
     up to MAX_SHIFT_PX each way, so that the place stays inside its marker; where that does not clear
-    it of the one place in its way, that place may move as far within its own marker too. A place
-    that is still not clear yields; it is then listed with the reason."""
+    it, the places in its way may move as far within their own markers too. A place that is still not
+    clear yields; it is then listed with the reason."""
     by_name, by_id = {}, {}
     for c in sorted(all_cities, key=lambda c: (-c["population"], c["cityId"])):
         by_name.setdefault((c["name"], c["country"]), c)
@@ -1231,8 +1263,8 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
         name = cp437_name(row["name"])
 
         def leave(reason):
-            left_out.append({"name": row["name"], "id": c["cityId"], "lat": lat_, "lon": lon_, "kind": row["kind"],
-                             "reason": reason})
+            left_out.append({"name": row["name"], "id": c["cityId"], "country": c["country"], "lat": lat_,
+                             "lon": lon_, "kind": row["kind"], "reason": reason})
             if row["famous"]:
                 left_out[-1]["famous"] = True
 
@@ -1254,22 +1286,33 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
         if not options:
             leave("outside the map")
             continue
-        # A moved marker stands on land; the place's own pixel gets a spot of land where it has none.
+        # A moved marker stands on its country's land; the place's own pixel gets a spot of land where
+        # it has none, which is the place's land too.
         own = id_of.get(atlas.LAND_OF.get(c["country"], c["country"]), -1)
-        options = [p for p in options if p == true or (land[p[1] - MAP_TOP, p[0] - MAP_LEFT] and
-                                                        ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
+        tx, ty = true[0] - MAP_LEFT, true[1] - MAP_TOP
+        spotted = own >= 0 and (not land[ty, tx] or ids[ty, tx] == 0)
+        options = [p for p in options if p == true or (spotted and max(abs(p[0] - true[0]), abs(p[1] - true[1])) <= 1)
+                   or (land[p[1] - MAP_TOP, p[0] - MAP_LEFT] and ids[p[1] - MAP_TOP, p[0] - MAP_LEFT] == own)]
         clear = [p for p in options if too_close(p, chosen) is None]
         if not clear:
             moved = move_aside(options, true, chosen, moves)
             if moved is None:
-                near = too_close(options[0], chosen)
-                leave("%.1f px from %s, and %d px of shift of either do not clear it"
-                      % (near[1], near[0]["name"], MAX_SHIFT_PX))
+                # The place whose markers no shift of either sets MARKER_SPACING_PX apart, if there is one.
+                widest = sorted((max(math.hypot(p[0] - q[0], p[1] - q[1]) for p in options for q in moves[o["id"]]),
+                                 k) for k, o in enumerate(chosen))
+                if widest and widest[0][0] < MARKER_SPACING_PX:
+                    o = chosen[widest[0][1]]
+                    leave("%.1f px from %s, and %d px of shift of either leave them at most %.1f px apart"
+                          % (math.hypot(options[0][0] - o["centre"][0], options[0][1] - o["centre"][1]), o["name"],
+                             MAX_SHIFT_PX, widest[0][0]))
+                else:
+                    near = too_close(options[0], chosen)
+                    leave("%.1f px from %s, and %d px of shift of it and of the places around it do not clear it"
+                          % (near[1], near[0]["name"], MAX_SHIFT_PX))
                 continue
             clear = [moved]
         centre = clear[0]
         moves[c["cityId"]] = options
-        tx, ty = true[0] - MAP_LEFT, true[1] - MAP_TOP
         place = {
             "name": name, "source": "GeoNames", "id": c["cityId"], "country": c["country"], "kind": row["kind"],
             "reason": row["reason"], "lat": lat_, "lon": lon_, "projected_px": [px, py], "dot": list(true),
@@ -1293,33 +1336,63 @@ def choose_cities(region, frame, all_cities, ids, land, id_of):
 
 
 def move_aside(options, true, chosen, moves):
-    """A centre for a new place (one of options, true its own pixel) beside the one chosen place in
-    its way, moved to another of its own centres that clears both it and all the others; the two
-    shifts as small as may be. Moves that place and returns the new place's centre, or None."""
-    best = None
-    for i, p in enumerate(options):
-        near = [o for o in chosen if math.hypot(p[0] - o["centre"][0], p[1] - o["centre"][1]) < MARKER_SPACING_PX]
-        if len(near) != 1:
-            continue
-        other = near[0]
-        rest = [o for o in chosen if o is not other]
-        own = tuple(other["dot"])
-        for j, q in enumerate(moves[other["id"]]):
-            if math.hypot(p[0] - q[0], p[1] - q[1]) < MARKER_SPACING_PX or too_close(q, rest) is not None:
-                continue
-            cost = (max(abs(p[0] - true[0]), abs(p[1] - true[1])) + max(abs(q[0] - own[0]), abs(q[1] - own[1])), i, j)
-            if best is None or cost < best[0]:
-                best = (cost, p, other, q)
-    if best is None:
+    """A centre for a new place (one of options, true its own pixel) where the chosen places in its way
+    (those whose own centres come closer than MARKER_SPACING_PX to one of options) move, all at once,
+    to others of their own centres, so that all of them and the new one clear each other and the
+    places that stay; the shifts of the new place and of those that move as small as may be, in sum.
+    Moves those places and returns the new place's centre, or None."""
+    def apart(p, q):
+        return (p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 >= MARKER_SPACING_PX ** 2
+
+    def shift(p, own):
+        return max(abs(p[0] - own[0]), abs(p[1] - own[1]))
+
+    group = [o for o in chosen if not all(apart(p, q) for p in options for q in moves[o["id"]])]
+    staying = [o for o in chosen if all(o is not g for g in group)]
+    # Each one's centres that clear the places that stay, with what taking them costs: its shift from
+    # its own pixel, nothing for one that stays where it is.
+    domains = [[(p, shift(p, true)) for p in options if too_close(p, staying) is None]]
+    for o in group:
+        here, own = tuple(o["centre"]), tuple(o["dot"])
+        centres = [(q, 0 if q == here else shift(q, own)) for q in moves[o["id"]] if too_close(q, staying) is None]
+        domains.append(sorted(centres, key=lambda qc: (qc[1], qc[0] != here)))
+    # Centres that leave another of the group no centre apart from them drop out, until none does.
+    changed = True
+    while changed:
+        changed = False
+        for a in range(len(domains)):
+            for b in range(len(domains)):
+                kept = [pc for pc in domains[a] if a == b or any(apart(pc[0], qc[0]) for qc in domains[b])]
+                if len(kept) < len(domains[a]):
+                    domains[a], changed = kept, True
+    if any(not d for d in domains):
         return None
-    _, p, other, q = best
-    own = tuple(other["dot"])
-    other["centre"] = list(q)
-    other["marker"] = [q[0] - 3, q[1] - 3]
-    other.pop("shift_px", None)
-    if q != own:
-        other["shift_px"] = [q[0] - own[0], q[1] - own[1]]
-    return p
+    best = [None]
+
+    def search(k, taken, cost, moved):
+        if best[0] is not None and (cost, moved) >= best[0][0]:
+            return
+        if k == len(domains):
+            best[0] = ((cost, moved), list(taken))
+            return
+        for q, c in domains[k]:
+            if all(apart(q, t) for t in taken):
+                taken.append(q)
+                search(k + 1, taken, cost + c, moved + (k > 0 and q != tuple(group[k - 1]["centre"])))
+                taken.pop()
+
+    search(0, [], 0, 0)
+    if best[0] is None:
+        return None
+    centres = best[0][1]
+    for o, q in zip(group, centres[1:]):
+        own = tuple(o["dot"])
+        o["centre"] = list(q)
+        o["marker"] = [q[0] - 3, q[1] - 3]
+        o.pop("shift_px", None)
+        if q != own:
+            o["shift_px"] = [q[0] - own[0], q[1] - own[1]]
+    return centres[0]
 
 
 def main():
