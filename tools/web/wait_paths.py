@@ -84,7 +84,7 @@ def read_module(lines):
         text = line.strip()
         match = CALL_INDIRECT.match(text)
         if match:
-            calls[current].append(("pointer", types[match.group(1)]))
+            calls[current].append(("pointer", (types[match.group(1)], None)))
             continue
         match = CALL.match(text)
         if not match:
@@ -98,7 +98,7 @@ def read_module(lines):
             if index and int(index.group(1)) < len(table) and table[int(index.group(1))]:
                 calls[current].append(("invoke", (table[int(index.group(1))], target.split("invoke_")[1])))
             else:
-                calls[current].append(("pointer", (params[1:], results)))
+                calls[current].append(("pointer", ((params[1:], results), target.split("invoke_")[1])))
         else:
             calls[current].append(("direct", target))
     return signatures, calls, imports, table
@@ -120,12 +120,12 @@ def waiting_functions(signatures, calls, imports, table, waits, throughs):
     trampolines = collections.defaultdict(set)
     for caller, sites in calls.items():
         for kind, target in sites:
-            if kind == "invoke":
-                target, suffix = target
-                trampolines[target].update(name for name in ("dynCall_" + suffix, "legalstub$dynCall_" + suffix)
-                                           if name in calls)
+            target, suffix = target if kind != "direct" else (target, None)
             for callee in targets.get(target, []) if kind == "pointer" else [target]:
                 callers[callee].add(caller)
+                if suffix:
+                    trampolines[callee].update(name for name in ("dynCall_" + suffix, "legalstub$dynCall_" + suffix)
+                                               if name in calls)
     waiting, work = set(), list(roots)
     while work:
         for caller in callers[work.pop()]:
