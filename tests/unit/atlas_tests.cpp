@@ -1633,7 +1633,9 @@ TEST(Atlas, TheGazetteerIsWithinItsBudgetAndItsPlacesLieOnTheirMaps)
         EXPECT_GT(places.size(), 100U);
         std::size_t on_land = 0;
         for (const test::Json& place : places) {
-            ASSERT_EQ(place.array.size(), 3U);
+            // Name, x, y, where it lies and, for some, their other names.
+            ASSERT_TRUE(place.array.size() == 4U || place.array.size() == 5U) << place[0].string;
+            EXPECT_FALSE(place[3].string.empty()) << place[0].string;
             int missing = 0;
             const Text name = cp437_of_utf8(place[0].string, &missing);
             EXPECT_EQ(missing, 0) << place[0].string;

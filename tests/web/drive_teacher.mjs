@@ -3,8 +3,9 @@
 //
 // - results: a replayed script's quizzes in the Resultaten panel, its CSV
 //   download, the printed panel, and Wissen;
-// - editor: a list made on the map by name and by click, with the warnings
-//   it gives; saved, opened again, and its link and page copy;
+// - editor: searches of the gazetteer and the buttons they give; a list made
+//   on the map by name and by click, with the warnings it gives; saved,
+//   opened again, and its link and page copy;
 // - replays: the list's link and the page copy with ?clock=&keys=, the
 //   canvas written for the headless screens of the same list;
 // - refusals: links with a list that cannot be used;
@@ -143,11 +144,30 @@ const visible = (page, selector) => page.evaluate(s => {
 // 2. A list made in the editor, saved, and opened again.
 {
   const list = plan.list;
+  const made = {};
   const page = await openPage(plan.url);
   await waitForState(page, ["running"]);
   await page.click("#lists-switch");
   await page.click("#list-new");
   await page.waitForFunction(() => document.getElementById("editor-status").textContent !== "");
+  // Searches of the gazetteer, on their maps: the buttons they give.
+  made.searches = [];
+  for (const search of list.searches) {
+    await page.selectOption("#editor-region", search.region);
+    await page.fill("#editor-search", search.typed);
+    await page.locator("#editor-found button").first().waitFor({ timeout: 10000 });
+    const labels = await page.locator("#editor-found button").allTextContents();
+    if (search.shot) await shoot(page, search.shot);
+    let added = null;
+    if (search.add) {
+      // The first button's place joins the list under the name searched for, and goes again.
+      await page.locator("#editor-found button").first().click();
+      added = await page.locator("#editor-places li input").last().inputValue();
+      await page.locator("#editor-places li").last().locator("button", { hasText: "Weg" }).click();
+    }
+    made.searches.push({ ...search, labels, added });
+  }
+  await page.fill("#editor-search", "");
   await page.selectOption("#editor-region", list.region);
   await page.fill("#editor-question", list.question);
   await page.fill("#editor-name", list.name);
@@ -182,7 +202,7 @@ const visible = (page, selector) => page.evaluate(s => {
     if (place.by === "name") await byName(place.name);
     else await byClick(place.name, place.x, place.y);
   }
-  const made = { rows: await rows() };
+  made.rows = await rows();
   // Warnings: a place in the sea, and one too near another.
   await byClick(list.sea.name, list.sea.x, list.sea.y);
   made.sea = (await rows()).at(-1);

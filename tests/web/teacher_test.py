@@ -18,6 +18,8 @@ Usage: teacher_test.py WEB_DIR CODE_JS ZARV_BINARY DATA_DIR
    from its #lijst= link and from a page copy made with "Download als
    pagina": every canvas equals the headless screen of --list with that
    file, the same clock and the same keys.
+   Searches of the gazetteer find a place by an other name (Den Bosch),
+   tell equal names apart (Valkenburg) and fold letters (Łódź, lodz).
 3. Lists that cannot be used refuse to start, with the reader's message.
 4. The panels lie beside or below the picture, never over it, with controls
    of 44 CSS pixels, on a phone, tablets and a Chromebook.
@@ -47,7 +49,15 @@ LIST = {"region": "1", "question": "Welk eiland is dit ?", "name": "wadden", "ar
                    {"by": "click", "name": "Schiermonnikoog", "x": 550, "y": 30}],
         "sea": {"name": "Noordzee", "x": 350, "y": 30},
         "near": {"name": "Den Burg-Zuid", "x": 443, "y": 86, "other": 0},
-        "bad_file": '"Welk eiland is dit ?",1\n3\n"Texel",447,95\n"Texel",458,76\n"Vlieland",478,66\n'}
+        "bad_file": '"Welk eiland is dit ?",1\n3\n"Texel",447,95\n"Texel",458,76\n"Vlieland",478,66\n',
+        # Searches of the gazetteer: what is typed on which map, and the buttons it must give first or among
+        # the others; "add": the first button's place joins the list under this name.
+        "searches": [{"region": "1", "typed": "Valkenburg", "shot": "editor-equal-names",
+                      "among": ["Valkenburg (Limburg)", "Valkenburg (Zuid-Holland)"]},
+                     {"region": "1", "typed": "Den Bosch", "first": "Den Bosch ('s-Hertogenbosch)", "add": "Den Bosch"},
+                     {"region": "1", "typed": "Rijssen", "first": "Rijssen"},
+                     {"region": "2", "typed": "\u0141\u00f3d\u017a", "first": "L\u00f3dz"},
+                     {"region": "2", "typed": "lodz", "first": "L\u00f3dz", "shot": "editor-folded"}]}
 MARKER_CENTRE = FACTS["marker"]["centre_offset_px"]  # the marker's centre, from its top-left corner
 REPLAYS = [("question", "link", "Space 1", "list-played"), ("verdict", "link", "Space 1 a", None),
            ("tally", "link", "Space 1" + " a Space" * 4, None), ("copy-verdict", "copy", "Space 1 b", None),
@@ -88,7 +98,7 @@ def expected_list(data):
     for place in LIST["places"]:
         x, y = place.get("x"), place.get("y")
         if place["by"] == "name":
-            x, y = next((px, py) for name, px, py in gazetteer if name == place["name"])
+            x, y = next((px, py) for name, px, py, *_ in gazetteer if name == place["name"])
         lines.append('"%s",%d,%d' % (place["name"], x - MARKER_CENTRE, y - MARKER_CENTRE))
     return "\r\n".join(lines) + "\r\n"
 
@@ -180,6 +190,14 @@ def check_editor(made, data):
           "editor: the four places have no warnings, and removing places restores them")
     check(made["sea"]["warnings"] == ["ligt in het water"], "editor: a marker in the sea is warned of %s" %
           made["sea"]["warnings"])
+    for search in made["searches"]:
+        labels = search["labels"]
+        check(labels[:1] == [search["first"]] if "first" in search else set(search["among"]) <= set(labels),
+              "editor: %r on map %s finds %s (%s)" % (search["typed"], search["region"],
+                                                     search.get("first") or " and ".join(search["among"]), labels))
+        if "add" in search:
+            check(search["added"] == search["add"], "editor: %r joins the list as %r (%r)" %
+                  (search["typed"], search["add"], search["added"]))
     near = [w for w in made["near"]["warnings"] if w.startswith("te dicht bij Den Burg (2,0 punten")]
     other = [w for w in made["near_other"]["warnings"] if w.startswith("te dicht bij Den Burg-Zuid")]
     check(near and other, "editor: two markers 2 px apart are both warned of %s" % made["near"]["warnings"])

@@ -142,7 +142,9 @@ def main():
             ("a pointer target not in the table", MODULE, WAITS + ["--through", "*::Host::wait(int)"],
              "no function in the table matches"),
             ("a module whose main never waits", MODULE.replace("(func $main", "(func $start"), WAITS,
-             "main does not wait")]:
+             "main does not wait"),
+            ("a waiting function without a name", MODULE.replace("$zarv::wait_again\\28\\29.1", "$41"), WAITS,
+             "without a name can wait (41)")]:
         patterns, said = listed(module, args)
         check(patterns is None and message in said, "%s is refused: %s" % (what, said.strip()))
 

@@ -164,6 +164,12 @@ def main():
     waiting = waiting_functions(*read_module(lines), waits, throughs)
     if "main" not in waiting:
         sys.exit("wait_paths.py: main does not wait: the module is not the page's")
+    # wasm-dis names a function that the module leaves unnamed (one that
+    # binaryen made) by its index, which the page's own link does not know.
+    unnamed = sorted(name for name in waiting if name.isdigit())
+    if unnamed:
+        sys.exit("wait_paths.py: functions without a name can wait (%s): Asyncify could not find them"
+                 % ", ".join(unnamed))
     with open(out_path + ".part", "w", encoding="utf-8") as out:
         out.write("".join(pattern(name) + "\n" for name in sorted(waiting)))
     os.replace(out_path + ".part", out_path)

@@ -1,6 +1,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { corner, listText, nearestName, onMap, searched, warnings }
+import { readFileSync } from "node:fs";
+import { URL } from "node:url";
+import { corner, folded, listText, nearestName, onMap, searched, warnings }
   from "../../../src/hosts/web/page/editor_rules.js";
 import { mapArea, marker, markerSpacing, screen, water } from "../../../src/hosts/web/page/facts.js";
 
@@ -69,12 +71,95 @@ test("a marker mostly on the water, its centre too, lies in the water", () => {
 test("the search: names that start with it first, then names that hold it, without accents, eight at most", () => {
   const places = [["Den Haag", 1, 1], ["Haarlem", 2, 2], ["Hoofddorp", 3, 3], ["Den Helder", 4, 4],
                   ["Curaçao", 5, 5], ...Array.from({ length: 10 }, (_, i) => [`Haaksbergen ${i}`, 9, 9])];
-  assert.deepEqual(searched(places, "den").map(([name]) => name), ["Den Haag", "Den Helder"]);
-  assert.deepEqual(searched(places, "haag").map(([name]) => name), ["Den Haag"]);
-  assert.deepEqual(searched(places, "curac").map(([name]) => name), ["Curaçao"]);
-  const haa = searched(places, "haa").map(([name]) => name);
+  assert.deepEqual(searched(places, "den").map(hit => hit.name), ["Den Haag", "Den Helder"]);
+  assert.deepEqual(searched(places, "haag").map(hit => hit.name), ["Den Haag"]);
+  assert.deepEqual(searched(places, "curac").map(hit => hit.name), ["Curaçao"]);
+  const haa = searched(places, "haa").map(hit => hit.name);
   assert.equal(haa.length, 8);
   assert.deepEqual(haa.slice(0, 2), ["Haarlem", "Haaksbergen 0"]);
+});
+
+test("the search folds case, accents and the letters code page 437 lacks, on both sides", () => {
+  const places = [["Lódz", 1, 1, "Polen"], ["Tromso", 2, 2, "Noorwegen"], ["Nieuw-Vennep", 3, 3, "Noord-Holland"],
+                  ["'s-Hertogenbosch", 4, 4, "Noord-Brabant"], ["Straße", 5, 5, "Duitsland"]];
+  const cases = [["Lodz", "Lódz"], ["lodz", "Lódz"], ["Łódź", "Lódz"], ["Lódz", "Lódz"], ["ŁÓDŹ", "Lódz"],
+                 ["Tromsø", "Tromso"], ["nieuw vennep", "Nieuw-Vennep"], ["Nieuw-Vennep", "Nieuw-Vennep"],
+                 ["s hertogenbosch", "'s-Hertogenbosch"], ["’s-Hertogenbosch", "'s-Hertogenbosch"],
+                 ["strasse", "Straße"]];
+  for (const [typed, found] of cases) {
+    assert.deepEqual(searched(places, folded(typed)).map(hit => hit.name), [found], typed);
+  }
+});
+
+test("an equal name shows where it lies, an other name the gazetteer's name, and an exact name comes first", () => {
+  const places = [["Valkenburg", 10, 20, "Zuid-Holland"], ["Valkenburgerweg", 11, 21, "Limburg"],
+                  ["Valkenburg", 30, 40, "Limburg"], ["'s-Hertogenbosch", 50, 60, "Noord-Brabant", ["Den Bosch"]],
+                  ["Bosschenhoofd", 51, 61, "Noord-Brabant"], ["Friesland", 70, 80, "provincie", ["Fryslân"]],
+                  ["Groningen", 1, 2, "Groningen"], ["Groningen", 3, 4, "provincie"], ["Nes", 5, 6, "Friesland"],
+                  ["Old", 7, 8]];
+  const cases = [
+    ["valkenburg", [["Valkenburg (Zuid-Holland)", "Valkenburg", 10, 20], ["Valkenburg (Limburg)", "Valkenburg", 30, 40],
+                    ["Valkenburgerweg", "Valkenburgerweg", 11, 21]]],
+    ["den bosch", [["Den Bosch ('s-Hertogenbosch)", "Den Bosch", 50, 60]]],
+    ["den b", [["Den Bosch ('s-Hertogenbosch)", "Den Bosch", 50, 60]]],
+    // Held by the name and the other name alike: the name.
+    ["bos", [["Bosschenhoofd", "Bosschenhoofd", 51, 61], ["'s-Hertogenbosch", "'s-Hertogenbosch", 50, 60]]],
+    ["hertogenbosch", [["'s-Hertogenbosch", "'s-Hertogenbosch", 50, 60]]],
+    ["fryslan", [["Fryslân (Friesland)", "Fryslân", 70, 80]]],
+    ["friesland", [["Friesland", "Friesland", 70, 80]]],
+    ["groningen", [["Groningen (Groningen)", "Groningen", 1, 2], ["Groningen (provincie)", "Groningen", 3, 4]]],
+    ["nes", [["Nes", "Nes", 5, 6]]],
+    ["old", [["Old", "Old", 7, 8]]],
+  ];
+  for (const [wanted, hits] of cases) {
+    assert.deepEqual(searched(places, wanted).map(hit => [hit.label, hit.name, hit.x, hit.y]), hits, wanted);
+  }
+});
+
+// The gazetteer as the atlas made it, searched as a teacher would.
+const gazetteer = JSON.parse(readFileSync(new URL("../../../data/gazetteer.json", import.meta.url), "utf8"));
+const labels = (map, typed) => searched(gazetteer[map], folded(typed)).map(hit => hit.label);
+
+test("the gazetteer: a teacher's searches find other names, equal names told apart, and folded letters", () => {
+  const cases = [["1", "Den Bosch", "Den Bosch ('s-Hertogenbosch)"], ["1", "'s-Gravenhage", "'s-Gravenhage (Den Haag)"],
+                 ["1", "Fryslân", "Fryslân (Friesland)"], ["1", "Valkenburg", "Valkenburg (Limburg)"],
+                 ["1", "Valkenburg", "Valkenburg (Zuid-Holland)"], ["1", "Rijssen", "Rijssen"],
+                 ["1", "Heusden", "Heusden (gemeente Asten, Noord-Brabant)"],
+                 ["1", "Heusden", "Heusden (gemeente Heusden, Noord-Brabant)"],
+                 ["1", "Nes", "Nes (gemeente Ameland, Friesland)"], ["1", "Nes", "Nes (gemeente Heerenveen, Friesland)"],
+                 ["1", "Groningen", "Groningen (provincie)"], ["2", "Lodz", "Lódz"], ["2", "Łódź", "Lódz"],
+                 ["2", "lódz", "Lódz"], ["2", "Wrocław", "Wroclaw"], ["2", "Białystok", "Bialystok"],
+                 ["2", "Tromsø", "Tromso"], ["2", "Köln", "Köln (Keulen)"]];
+  for (const [map, typed, label] of cases) assert.ok(labels(map, typed).includes(label), `${typed}: ${labels(map, typed)}`);
+});
+
+test("the gazetteer holds the woonplaatsen of 1,000 people or more that a teacher knows, in their provinces", () => {
+  // A sample over the twelve provinces, large and small, among them the places an older extract lacked.
+  const known = {
+    Drenthe: ["Assen", "Emmen", "Coevorden", "Westerbork", "Borger", "Meppel", "Pesse"],
+    Flevoland: ["Urk", "Emmeloord", "Dronten", "Zeewolde", "Biddinghuizen", "Marknesse", "Swifterbant", "Lelystad"],
+    Friesland: ["Hollum", "Oost-Vlieland", "West-Terschelling", "Schiermonnikoog", "Dokkum", "Sneek", "Joure", "Makkum"],
+    Gelderland: ["Harderwijk", "Winterswijk", "Zaltbommel", "Elburg", "Groenlo", "Didam", "Huissen", "'t Harde"],
+    Groningen: ["Zoutkamp", "Delfzijl", "Winschoten", "Appingedam", "Uithuizen", "Musselkanaal", "Ter Apel"],
+    Limburg: ["Venlo", "Roermond", "Weert", "Vaals", "Valkenburg", "Echt", "Thorn", "Mook", "Horst"],
+    "Noord-Brabant": ["Oss", "Oosterhout", "Drunen", "Valkenswaard", "Uden", "Veghel", "Oudenbosch", "Son en Breugel"],
+    "Noord-Holland": ["Nieuw-Vennep", "Volendam", "Edam", "Enkhuizen", "Den Helder", "Marken", "Krommenie", "Den Burg",
+                      "Julianadorp", "Badhoevedorp", "Bergen"],
+    Overijssel: ["Rijssen", "Nijverdal", "Dedemsvaart", "Giethoorn", "Ootmarsum", "Genemuiden", "Denekamp"],
+    Utrecht: ["Veenendaal", "Amersfoort", "Zeist", "Houten", "Bilthoven", "Soesterberg"],
+    Zeeland: ["Vlissingen", "Goes", "Zierikzee", "Hulst", "Terneuzen", "Domburg", "Yerseke", "Sluis"],
+    "Zuid-Holland": ["Gouda", "Brielle", "Gorinchem", "Middelharnis", "Nootdorp", "'s-Gravendeel", "Katwijk aan Zee"],
+  };
+  for (const [province, names] of Object.entries(known)) {
+    for (const name of names) {
+      const found = gazetteer["1"].filter(([n, , , where]) => n === name && (where === province ||
+                                                                              where.endsWith(", " + province)));
+      assert.equal(found.length, 1, `${name} in ${province}`);
+    }
+  }
+  // The provinces themselves, once each.
+  assert.deepEqual(gazetteer["1"].filter(entry => entry[3] === "provincie").map(([name]) => name).sort(),
+                   Object.keys(known).sort());
 });
 
 test("a click names the gazetteer's nearest place within four pixels", () => {

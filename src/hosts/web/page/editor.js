@@ -183,8 +183,8 @@ export function startEditor(window, page) {
     }
     const all = gazetteerPlaces();
     const shown = searched(all, wanted);
-    found.replaceChildren(...shown.map(([name, x, y]) => {
-      const button = element("button", { type: "button", className: "found", textContent: name });
+    found.replaceChildren(...shown.map(({ name, x, y, label }) => {
+      const button = element("button", { type: "button", className: "found", textContent: label });
       button.addEventListener("click", () => {
         const at = cornerAt(x, y);
         add(name, at.x, at.y);

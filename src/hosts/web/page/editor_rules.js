@@ -54,20 +54,49 @@ export function warnings(places, facts, map) {
   });
 }
 
-export const folded = text => text.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase();
+// Letters without an accent to lose that a teacher may type as their plain
+// letters (the atlas writes Łódź as Lódz, Tromsø as Tromso).
+const plainLetters = { ł: "l", ø: "o", đ: "d", ð: "d", ħ: "h", ı: "i", ß: "ss", æ: "ae", œ: "oe", þ: "th" };
 
-// Up to eight of the gazetteer's places ([name, x, y]) for a search: those
-// whose names start with it first, then those that hold it.
-export function searched(places, wanted) {
-  const starts = [];
-  const contains = [];
-  for (const entry of places) {
-    const name = folded(entry[0]);
-    if (name.startsWith(wanted)) starts.push(entry);
-    else if (name.includes(wanted)) contains.push(entry);
-    if (starts.length >= 8) break;
+// A name as the search compares it: lower case, no accents, plain letters,
+// a hyphen as a space ("Lodz", "lodz", "Łódź" and "Lódz" are one).
+export const folded = text => text.toLowerCase().normalize("NFD").replace(/[\u0300-\u036f]/g, "")
+  .replace(/[łøđðħıßæœþ]/g, letter => plainLetters[letter]).replace(/\u2019/g, "'").replace(/-/g, " ");
+
+// Each gazetteer's names folded once, and how often each name occurs.
+const prepared = new WeakMap();
+function prepare(places) {
+  if (!prepared.has(places)) {
+    const counts = new Map();
+    for (const [name] of places) counts.set(name, (counts.get(name) || 0) + 1);
+    prepared.set(places, { counts, keys: places.map(entry => [entry[0], ...(entry[4] || [])].map(folded)) });
   }
-  return starts.concat(contains).slice(0, 8);
+  return prepared.get(places);
+}
+
+// Up to eight of the gazetteer's places ([name, x, y, where, [other names]])
+// for a search, `wanted` folded: those whose name or other name is it first,
+// then those whose names start with it, then those that hold it. Each as
+// { name, x, y, label }: the name found (an other name where that one was
+// searched for: "Den Bosch"), and the button's text, which says the
+// gazetteer's name beside an other name, and where a name lies that the map
+// has more than once ("Valkenburg (Limburg)").
+export function searched(places, wanted) {
+  const { counts, keys } = prepare(places);
+  const found = [[], [], []];
+  places.forEach((entry, i) => {
+    let best = null;
+    keys[i].forEach((key, k) => {
+      const rank = key === wanted ? 0 : key.startsWith(wanted) ? 1 : key.includes(wanted) ? 2 : 3;
+      if (rank < 3 && (!best || rank < best.rank)) best = { rank, k };
+    });
+    if (best && found[best.rank].length < 8) found[best.rank].push([entry, best.k]);
+  });
+  return found.flat().slice(0, 8).map(([[name, x, y, where, others], k]) => {
+    const shown = k === 0 ? name : others[k - 1];
+    const about = [k === 0 ? "" : name, counts.get(name) > 1 && where ? where : ""].filter(Boolean).join(", ");
+    return { name: shown, x, y, label: about ? `${shown} (${about})` : shown };
+  });
 }
 
 // The gazetteer's place nearest a clicked pixel, within a few pixels: the

@@ -38,8 +38,8 @@ export function startPicture(document, window) {
   let shown = false;
   let image = null;
   let pixels = null; // the same pixels, one number each
-  let doubled = null; // the last small band's image, doubled
-  const doubledImages = new Map();
+  let doubled = null; // the picture doubled, as far as small bands brought it
+  let doubledPixels = null; // the same, one number a pixel
 
   function drawView(x, y, width, height) {
     if (!viewContext) {
@@ -50,29 +50,26 @@ export function startPicture(document, window) {
       viewContext.drawImage(screen, x, y, width, height, 2 * x, 2 * y, 2 * width, 2 * height);
       return;
     }
-    // Bands come in all heights (the title's lines down): an image is kept
-    // for each width and height rounded up to a power of two, and only the
-    // band's part of it put.
-    const rows = 2 ** Math.ceil(Math.log2(2 * height));
-    const kept = `${width}x${rows}`;
-    if (!doubled || doubled.key !== kept) {
-      doubled = doubledImages.get(kept);
-      if (!doubled) {
-        doubled = { key: kept, image: new window.ImageData(2 * width, rows) };
-        doubledImages.set(kept, doubled);
+    // The doubled pixels are kept in one image as large as the canvas, each
+    // band doubled in its place there and only that part put: no image
+    // made a band, whatever its size (the title's lines come in all).
+    if (!doubled) {
+      doubled = new window.ImageData(2 * size.width, 2 * size.height);
+      doubledPixels = new Uint32Array(doubled.data.buffer);
+    }
+    const out = doubledPixels;
+    const across = 2 * size.width;
+    for (let row = y, end = y + height; row < end; ++row) {
+      let at = 2 * row * across + 2 * x;
+      for (let from = row * size.width + x, last = from + width; from < last; ++from, at += 2) {
+        const pixel = pixels[from];
+        out[at] = pixel;
+        out[at + 1] = pixel;
+        out[at + across] = pixel;
+        out[at + across + 1] = pixel;
       }
     }
-    const out = new Uint32Array(doubled.image.data.buffer);
-    for (let row = 0, at = 0; row < height; ++row) {
-      const start = at;
-      for (let from = (y + row) * size.width + x, end = from + width; from < end; ++from) {
-        out[at++] = pixels[from];
-        out[at++] = pixels[from];
-      }
-      out.copyWithin(at, start, at);
-      at += 2 * width;
-    }
-    viewContext.putImageData(doubled.image, 2 * x, 2 * y, 0, 0, 2 * width, 2 * height);
+    viewContext.putImageData(doubled, 0, 0, 2 * x, 2 * y, 2 * width, 2 * height);
   }
 
   let sharpWanted = false;
