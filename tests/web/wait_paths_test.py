@@ -17,7 +17,9 @@ SCRIPT = os.path.join(HERE, "..", "..", "tools", "web", "wait_paths.py")
 # main -> quiz -> a pointer of signature (i32) -> Host::poll(int) -> emscripten_sleep;
 # main -> invoke_vi(2: operator<) -> wait_again().1 -> page_next_frame.
 # draw calls a pointer and an invoke_ of unknown index, both of another
-# signature than poll's, redraw calls draw: neither waits.
+# signature than poll's, redraw calls draw: neither waits. The JavaScript
+# calls dynCall_vi for invoke_vi (on the stack under menu, so it waits) and
+# dynCall_ii for invoke_ii.
 MODULE = r"""(module
  (type $0 (func (param i32)))
  (type $1 (func (param i32 i32) (result i32)))
@@ -89,13 +91,26 @@ MODULE = r"""(module
    (i32.const 0)
   )
  )
+ (func $dynCall_vi (param $0 i32) (param $1 i32)
+  (call_indirect (type $0)
+   (local.get $1)
+   (local.get $0)
+  )
+ )
+ (func $dynCall_ii (param $0 i32) (param $1 i32) (result i32)
+  (call_indirect (type $1)
+   (local.get $1)
+   (local.get $1)
+   (local.get $0)
+  )
+ )
 )
 """
 WAITS = ["--wait", "page_next_frame", "emscripten_sleep", "__asyncjs__*"]
 THROUGH = ["--through", "*::Host::poll(int)"]
 DIRECT = {"main", "zarv::menu(int)", "zarv::ask(char const*, ...)", "bool zarv::operator<(zarv::A const&, int)",
-          "zarv::wait_again().1"}
-NOT_WAITING = {"zarv::draw(int)", "zarv::redraw()"}
+          "zarv::wait_again().1", "dynCall_vi"}
+NOT_WAITING = {"zarv::draw(int)", "zarv::redraw()", "dynCall_ii"}
 
 failures = []
 

@@ -18,7 +18,8 @@ taken to reach every function of its signature that a --through pattern
 names, and no other: on the way to a wait the program calls nothing through a
 pointer (poll_key calls the page's host directly). A new way to a wait through
 a pointer needs its target named with --through (CMakeLists.txt), or the call
-made direct.
+made direct. Under a trampoline the JavaScript calls the module's dynCall_*
+of that signature, which is then on the stack too: it is listed with them.
 
 Names go in the list as the module holds them, with the characters that
 emcc's list syntax or binaryen's splitting would change turned into the
@@ -90,11 +91,12 @@ def read_module(lines):
             continue
         target = unescaped(match.group(1))
         if re.match(r"^(legalimport\$)?invoke_", target):
-            # invoke_*(index, args...): a constant index is a direct call.
+            # invoke_*(index, args...): a constant index is a direct call,
+            # made through the matching dynCall_* (out of the JavaScript).
             params, results = signatures[target]
             index = CONST.match(lines[number + 1].strip()) if number + 1 < len(lines) else None
             if index and int(index.group(1)) < len(table) and table[int(index.group(1))]:
-                calls[current].append(("direct", table[int(index.group(1))]))
+                calls[current].append(("invoke", (table[int(index.group(1))], target.split("invoke_")[1])))
             else:
                 calls[current].append(("pointer", (params[1:], results)))
         else:
@@ -115,9 +117,14 @@ def waiting_functions(signatures, calls, imports, table, waits, throughs):
         for name in named:
             targets[signatures[name]].append(name)
     callers = collections.defaultdict(set)
+    trampolines = collections.defaultdict(set)
     for caller, sites in calls.items():
         for kind, target in sites:
-            for callee in [target] if kind == "direct" else targets.get(target, []):
+            if kind == "invoke":
+                target, suffix = target
+                trampolines[target].update(name for name in ("dynCall_" + suffix, "legalstub$dynCall_" + suffix)
+                                           if name in calls)
+            for callee in targets.get(target, []) if kind == "pointer" else [target]:
                 callers[callee].add(caller)
     waiting, work = set(), list(roots)
     while work:
@@ -125,6 +132,10 @@ def waiting_functions(signatures, calls, imports, table, waits, throughs):
             if caller not in waiting:
                 waiting.add(caller)
                 work.append(caller)
+    # Each function that waits under an invoke_ has that invoke's dynCall_
+    # beneath its caller on the stack.
+    for name in list(waiting):
+        waiting |= trampolines[name]
     return waiting - imports
 
 
