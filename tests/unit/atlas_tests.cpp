@@ -1171,6 +1171,27 @@ TEST(Atlas, RiversTakeAtMostATenthOfACountryAndTheNamedOnesAndTheCanalsAreDrawn)
     }
 }
 
+// A river trimmed for the share of its countries loses its upper course, never a middle reach: where it
+// is drawn above and below a place, it is drawn at the place too, so that no piece of it floats.
+TEST(Atlas, ATrimmedRiverKeepsItsMiddleReaches)
+{
+    struct Reach {
+        const char* region;
+        const char* river;
+        std::pair<double, double> above, at, below; // latitude, longitude
+    };
+    const Reach reaches[] = {
+        {"Azië", "Gele Rivier at Baotou", {40.75, 107.4}, {40.6, 110.0}, {39.38, 111.15}},
+        {"Zuid-Amerika", "Magdalena at Magangué", {7.07, -73.85}, {9.24, -74.75}, {10.3, -74.9}},
+    };
+    for (const Reach& reach : reaches) {
+        LoadedMap map(map_named(reach.region));
+        for (const auto& [lat, lon] : {reach.above, reach.at, reach.below}) {
+            EXPECT_TRUE(water_near(map, lat, lon)) << reach.region << ": " << reach.river << ", at " << lat << "N";
+        }
+    }
+}
+
 // Europe to the Urals: the frame holds the Oeral and the Kaspische Zee, the Zwarte Zee reaches the
 // Zee van Marmara and the Egeïsche Zee through the Bosporus and the Dardanellen, Spitsbergen is
 // Norway's, and the Russian cities on the Volga and at the Urals are asked.

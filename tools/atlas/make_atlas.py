@@ -302,16 +302,38 @@ def reaches(lines):
     return out
 
 
+# Lakes of this size or more are where rivers end, as the sea is; a smaller one on a river's course is
+# most often its source.
+OPEN_WATER_KM2 = 10000
+
+
 def draw_rivers(picture, land, ids, frame, lines, kept, named_points, reach_px, max_share):
     """Draws the rivers as water. Where they would take more than max_share of a country's pixels,
     its lesser ones go: the shortest reach that ends in the country's land (a tributary's upper
-    course) first, then the shortest other, never one of kept (the named rivers and canals).
-    Returns the rivers left out, as (pixel length, whether named)."""
+    course) first, else the shortest few others, each with the reaches above it, that would float
+    without it (the one that takes fewest pixels); never one of kept (the named rivers and canals).
+    Returns the pixel lengths of the reaches left out."""
     flat_land = land.ravel()
     named_at = []
     for lon, lat in named_points:
         x, y = frame.to_pixels(lon, lat)
         named_at.append((int(math.floor(y - MAP_TOP)), int(math.floor(x - MAP_LEFT))))
+    # The sea and the lakes of OPEN_WATER_KM2 or more, where a river ends; the water at the map's edges
+    # is the sea's, and so is water within 3 pixels of it.
+    labels, _ = components(~land)
+    sizes = np.bincount(labels.ravel())
+    edges = np.unique(np.concatenate([labels[0], labels[-1], labels[:, 0], labels[:, -1]]))
+    large = sizes * (frame.metres_per_px / 1000.0) ** 2 >= OPEN_WATER_KM2
+    large[edges] = True
+    large[0] = False
+    sea = np.pad(large[labels], 3)
+    near = np.zeros_like(labels, dtype=bool)
+    for dy in range(-3, 4):
+        for dx in range(-3, 4):
+            near |= sea[3 + dy:3 + dy + MAP_H, 3 + dx:3 + dx + MAP_W]
+    large[np.unique(labels[near])] = True
+    large[0] = False
+    open_water = large[labels]
     pieces = []
     # Without a share to keep, every line is drawn as GSHHG cuts it.
     joined = reaches(lines) if max_share is not None else lines
@@ -323,10 +345,17 @@ def draw_rivers(picture, land, ids, frame, lines, kept, named_points, reach_px, 
             pixels += polyline_pixels(jx, jy)
         flat = np.unique(np.array([y * MAP_W + x for y, x in pixels], dtype=np.int64))
         flat = flat[flat_land[flat]] if len(flat) else flat
+        # Each end: None where it leaves the map or meets the sea or a large lake, "lake" where it
+        # meets a small one (a source lake, for the most), else its pixel.
         ends = []
-        for (x, y), is_wet in zip(((xs[0], ys[0]), (xs[-1], ys[-1])), wet):
+        for (x, y), water in zip(((xs[0], ys[0]), (xs[-1], ys[-1])), wet):
             mx, my = int(math.floor(x - MAP_LEFT)), int(math.floor(y - MAP_TOP))
-            ends.append(None if is_wet or not (0 <= mx < MAP_W and 0 <= my < MAP_H) else (my, mx))
+            if not (0 <= mx < MAP_W and 0 <= my < MAP_H):
+                ends.append(None)
+            elif water is not None:
+                ends.append(None if open_water[water] else "lake")
+            else:
+                ends.append((my, mx))
         # A river past a place the school atlas names it at stays, as a named one does.
         keep = keep or any(abs(y - py) <= 1 and abs(x - px) <= 1 for y, x in pixels for py, px in named_at)
         pieces.append({"px": flat, "keep": keep, "ends": ends})
@@ -338,11 +367,14 @@ def draw_rivers(picture, land, ids, frame, lines, kept, named_points, reach_px, 
     alive = set(range(len(pieces)))
 
     def dangles(piece):
-        """An end on land that touches no other river: the source of a tributary or of a lone river."""
+        """An end on land that touches no other river, or in a small lake: the source of a tributary or
+        of a lone river."""
         own = set(piece["px"].tolist())
         for end in piece["ends"]:
             if end is None:
                 continue
+            if end == "lake":
+                return True
             my, mx = end
             around = [(my + dy) * MAP_W + mx + dx for dy in (-1, 0, 1) for dx in (-1, 0, 1)
                       if 0 <= my + dy < MAP_H and 0 <= mx + dx < MAP_W]
@@ -352,6 +384,48 @@ def draw_rivers(picture, land, ids, frame, lines, kept, named_points, reach_px, 
 
     left_out = []
     if max_share is not None:
+        # The reaches that touch each other, pixel to pixel; one that reaches the sea or a large lake
+        # (or the map's edge) holds on to the ones it touches, and a reach goes only with those that
+        # would float without it, never a kept one.
+        owners = collections.defaultdict(list)
+        for i, piece in enumerate(pieces):
+            for k in piece["px"].tolist():
+                owners[k].append(i)
+        touching = []
+        for i, piece in enumerate(pieces):
+            near = set()
+            for k in piece["px"].tolist():
+                my, mx = divmod(k, MAP_W)
+                for dy in (-1, 0, 1):
+                    for dx in (-1, 0, 1):
+                        if 0 <= my + dy < MAP_H and 0 <= mx + dx < MAP_W:
+                            near.update(owners.get((my + dy) * MAP_W + mx + dx, ()))
+            near.discard(i)
+            touching.append(near)
+        held = [any(end is None for end in piece["ends"]) for piece in pieces]
+
+        def cut_off(drop):
+            """The reaches that would float once drop goes: those that touch no held one through the
+            others; of a river held by none (one that ends on land or in a small lake), all but its
+            part with a kept reach, or else its largest. None where a kept one would float."""
+            parts = []
+            for first in touching[drop]:
+                if first not in alive or any(first in part for part in parts):
+                    continue
+                part, queue = {first}, [first]
+                while queue:
+                    for j in touching[queue.pop()]:
+                        if j in alive and j != drop and j not in part:
+                            part.add(j)
+                            queue.append(j)
+                parts.append(part)
+            floating = [part for part in parts if not any(held[j] for j in part)]
+            if len(floating) == len(parts) and not held[drop] and floating:
+                floating.remove(max(floating, key=lambda part: (any(pieces[j]["keep"] for j in part),
+                                                                sum(len(pieces[j]["px"]) for j in part), -min(part))))
+            gone = sorted(j for part in floating for j in part)
+            return None if any(pieces[j]["keep"] for j in gone) else gone
+
         # Countries whose rivers are all named: they keep them.
         settled = set()
         while True:
@@ -366,31 +440,49 @@ def draw_rivers(picture, land, ids, frame, lines, kept, named_points, reach_px, 
             if not inside:
                 settled.add(worst)
                 continue
-            leaves = [i for i in inside if dangles(pieces[i])]
-            drop = min(leaves or inside, key=lambda i: (len(pieces[i]["px"]), i))
-            alive.discard(drop)
-            count[pieces[drop]["px"]] -= 1
-            left_out.append(len(pieces[drop]["px"]))
+            gone = None
+            for i in sorted((i for i in inside if dangles(pieces[i])), key=lambda i: (len(pieces[i]["px"]), i)):
+                cut = cut_off(i)
+                if cut is not None:
+                    gone = [i] + cut
+                    break
+            if gone is None:
+                # A reach between two others: with those above it that it would leave floating, the
+                # fewest pixels of the shortest few.
+                options = []
+                for i in sorted(inside, key=lambda i: (len(pieces[i]["px"]), i))[:24]:
+                    cut = cut_off(i)
+                    if cut is not None:
+                        options.append((sum(len(pieces[j]["px"]) for j in [i] + cut), i, [i] + cut))
+                if not options:
+                    settled.add(worst)
+                    continue
+                gone = min(options)[2]
+            for j in gone:
+                alive.discard(j)
+                count[pieces[j]["px"]] -= 1
+                left_out.append(len(pieces[j]["px"]))
     picture.ravel()[count > 0] = SEA
     return left_out
 
 
 def join_to_water(land, xs, ys, reach):
     """The lines that draw a river's ends on to the nearest sea or lake within reach pixels: GSHHG's
-    rivers often stop a little short of the water they flow into. Also whether each end meets water."""
+    rivers often stop a little short of the water they flow into. Also the water pixel (row, column)
+    each end meets, or None."""
     water_y, water_x = np.nonzero(~land)
     joins, wet = [], []
     for x, y in ((xs[0], ys[0]), (xs[-1], ys[-1])):
         mx, my = int(math.floor(x - MAP_LEFT)), int(math.floor(y - MAP_TOP))
         if not (0 <= mx < MAP_W and 0 <= my < MAP_H) or len(water_x) == 0:
-            wet.append(False)
+            wet.append(None)
             continue
         if not land[my, mx]:
-            wet.append(True)
+            wet.append((my, mx))
             continue
         d = np.hypot(water_x - mx, water_y - my)
         k = int(np.argmin(d))
-        wet.append(bool(d[k] <= reach))
+        wet.append((int(water_y[k]), int(water_x[k])) if d[k] <= reach else None)
         if 0 < d[k] <= reach:
             joins.append((np.array([x, water_x[k] + MAP_LEFT + 0.5]), np.array([y, water_y[k] + MAP_TOP + 0.5])))
     return joins, wet

@@ -76,6 +76,7 @@ NAMED_RIVERS = {
 EUROPE_RIVER_POINTS = [(19.05, 47.50), (6.97, 50.94), (39.90, 57.63)]  # Donau, Rijn, Wolga
 AFRICA_RIVER_POINTS = [(31.23, 30.05), (25.19, 0.52), (3.4, 11.9), (30.4, -15.6)]  # Nijl, Kongo, Niger, Zambezi
 ASIA_RIVER_POINTS = [(114.28, 30.58), (83.0, 25.3), (102.6, 17.96)]  # Jangtsekiang, Ganges, Mekong
+SOUTH_AMERICA_RIVER_POINTS = [(-55.51, -1.90), (-74.75, 9.24)]  # Amazone, Magdalena
 
 # The ship canals, which GSHHG draws in pieces between their lakes: their lines (longitude,
 # latitude) from sea to sea, read off its major canals (level 8).
@@ -241,7 +242,7 @@ REGIONS = [
         "city_countries": SOUTH_AMERICA,
         "extent_points": [(-81.4, -4.7), (-34.8, -7.2), (-67.5, -55.9), (-71.7, 12.5), (-51.6, 4.3)],
         "place_list": "zuid-amerika.tsv", "rivers": MAJOR_RIVERS,
-        "max_river_share": MAX_RIVER_SHARE, "canals": CANALS,
+        "river_points": SOUTH_AMERICA_RIVER_POINTS, "max_river_share": MAX_RIVER_SHARE, "canals": CANALS,
         "drawn": SOUTH_AMERICA_DRAWN,
     },
 ]
