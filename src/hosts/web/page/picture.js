@@ -137,6 +137,19 @@ export function startPicture(document, window) {
       fit();
     });
   };
+  // The page waits to be painted (shell.html) until the picture's first
+  // frame is drawn: a paint of the page before it, with the picture still
+  // empty, would hold that frame back. Where the program is slow to come (a
+  // slow link), the page is painted without it, 150 ms after the start.
+  function letPaint() {
+    if (document.getElementById("picture-drawn")) return;
+    const drawn = document.createElement("span");
+    drawn.id = "picture-drawn";
+    drawn.hidden = true;
+    body.append(drawn);
+  }
+  window.setTimeout(letPaint, Math.max(0, 150 - window.performance.now()));
+
   const observer = new window.ResizeObserver(fitSoon);
   for (const element of [body, stage, ...side.querySelectorAll(".panel")]) observer.observe(element);
   window.addEventListener("resize", fitSoon);
@@ -162,6 +175,7 @@ export function startPicture(document, window) {
       if (!shown) {
         shown = true;
         window.performance.mark("first-frame");
+        letPaint();
         // The keyboard's focus, unless the player has put it elsewhere:
         // taken once the first frame is drawn, as focusing lays the page
         // out, which would hold that frame back.
