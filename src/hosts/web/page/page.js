@@ -64,12 +64,13 @@ export function startPage(document, window) {
     },
     // For the page's own parts: the module has been read: it is handed to
     // the compiler first, and the rest of the page's start (the remembered
-    // switches, which read the storage) runs while it compiles. The picture
-    // takes the focus once its first frame is drawn (picture.js).
+    // switches, which read the storage; the focus, which lays the page out)
+    // runs while it compiles.
     codeArrived() {
       loader.compile();
       switches.restore();
       mode.restore();
+      document.getElementById("picture").focus({ preventScroll: true });
     },
     instantiate: loader.instantiate,
     contrast: switches.contrast,

@@ -176,14 +176,6 @@ export function startPicture(document, window) {
         shown = true;
         window.performance.mark("first-frame");
         letPaint();
-        // The keyboard's focus, unless the player has put it elsewhere:
-        // taken once the first frame is drawn, as focusing lays the page
-        // out, which would hold that frame back.
-        window.requestAnimationFrame(() => {
-          if (!document.activeElement || document.activeElement === document.body) {
-            picture.focus({ preventScroll: true });
-          }
-        });
       }
     },
     // The page's state for whoever watches it (the tests): on the canvas.
